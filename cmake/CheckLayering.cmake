@@ -1,0 +1,13 @@
+# Fails the build when a file of the sizing library includes a widget or GUI header.
+file(GLOB_RECURSE files "${SIZING_DIR}/*.h" "${SIZING_DIR}/*.cpp")
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QtGui|QtCharts|QtPrintSupport|QtSvg|QWidget|QApplication|QGuiApplication|QPainter|QImage|QPixmap|QColor|QFont|QIcon|QDialog|QLabel|QMessageBox)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " msg)
+  message(FATAL_ERROR "src/sizing must stay free of widget and GUI headers:\n  ${msg}")
+endif()

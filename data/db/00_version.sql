@@ -1,0 +1,2 @@
+CREATE TABLE DBVersion (VersionID TEXT NOT NULL);
+INSERT INTO DBVersion (VersionID) VALUES ('1.0.0');
