@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     QWidget w;
     w.resize(1024, 738);
     w.show();
-    if (app.arguments().contains("--quit-when-ready")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    if (app.arguments().contains("--quit-when-ready"))
+        QTimer::singleShot(0, &app, [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
     return app.exec();
 }

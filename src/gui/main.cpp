@@ -1,6 +1,16 @@
+#include "gui/core/Startup.h"
+#include "sizing/core/ProgramFolder.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("VOXA");
+    QApplication::setOrganizationName("Korimo");
+    sizing::SetProgramFolder(QApplication::applicationDirPath());
+
+    gui::StartOptions options;
+    options.quitWhenReady = app.arguments().contains("--quit-when-ready");
+    return gui::RunProgram(options);
 }

@@ -13,3 +13,15 @@ inline QString sourceDir() { return QStringLiteral(KORIMO_SOURCE_DIR); }
 QString writeFile(const QString& dir, const QString& relative, const QByteArray& content);
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// Copies the program folder the build laid out (System.ini, data/KRVData.db,
+// Language/, img/, HELP/) into dir, so a test may change or break any part.
+// The copy's System.ini has the agreement answered (DisplayAgree=0).
+bool CopyProgramFolder(const QString& dir);
+
+// Replaces key=... in [System] of dir/System.ini (adds it when missing).
+void SetSystemKey(const QString& dir, const QString& key, const QString& value);
+
+} // namespace testsupport

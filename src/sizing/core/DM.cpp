@@ -75,6 +75,14 @@ QString JetToSqlite(const QString& sql)
     return out;
 }
 
+const QStringList& RequiredTables()
+{
+    static const QStringList tables = {"DBVersion",        "UnitCategory", "ParaInfo",    "UnitSchemeMaster",
+                                       "UnitSchemeDetail", "CommonValue",  "SeriesItems", "SeriesDetail",
+                                       "Series"};
+    return tables;
+}
+
 QString SqlText(const QString& value)
 {
     QString v = value;

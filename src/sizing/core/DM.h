@@ -16,6 +16,9 @@ QString JetToSqlite(const QString& sql);
 // Quotes a text value for SQL: single quotes doubled, the whole between quotes.
 QString SqlText(const QString& value);
 
+// The tables the program reads; start-up refuses a database lacking one.
+const QStringList& RequiredTables();
+
 // The database module: one connection to data/KRVData.db in the program
 // folder, kept open for the whole process. Failures are results: RunCommand
 // gives false, RunQueryText an empty text; nothing is shown.

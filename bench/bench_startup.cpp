@@ -1,0 +1,108 @@
+// Start-up against the floor: VOXA --quit-when-ready beside a plain Qt Widgets
+// program that shows one window and quits the same way (floor_window), both on
+// the offscreen platform. Each iteration starts one process; the counters give
+// the wall time and the child's peak resident memory.
+//
+//   build/bench/bench_startup --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    double seconds = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+RunResult runOnce(const QString& program)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const QByteArray path = program.toLocal8Bit();
+    char arg0[] = "program";
+    char arg1[] = "--quit-when-ready";
+    char* argv[] = {arg0, arg1, nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ) != 0) return r;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.maxRssKb = usage.ru_maxrss;
+    r.status = status;
+    return r;
+}
+
+// A copy of the program folder in which the agreement is already answered, as
+// on every start after the first.
+const QString& voxaCopy()
+{
+    static QTemporaryDir dir;
+    static QString program;
+    if (program.isEmpty()) {
+        const QString src = QStringLiteral(KORIMO_PROGRAM_DIR);
+        const auto copyTree = [](const auto& self, const QString& from, const QString& to) -> void {
+            QDir().mkpath(to);
+            const QDir d(from);
+            for (const QString& f : d.entryList(QDir::Files)) QFile::copy(d.filePath(f), to + "/" + f);
+            for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) self(self, d.filePath(s), to + "/" + s);
+        };
+        copyTree(copyTree, src, dir.path());
+        QFile ini(dir.filePath("System.ini"));
+        if (ini.open(QIODevice::ReadOnly)) {
+            QByteArray text = ini.readAll();
+            ini.close();
+            text.replace("DisplayAgree=1", "DisplayAgree=0");
+            if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) ini.write(text);
+        }
+        QFile::setPermissions(dir.filePath("VOXA"), QFile::permissions(src + "/VOXA"));
+        program = dir.filePath("VOXA");
+    }
+    return program;
+}
+
+void measure(benchmark::State& state, const QString& program)
+{
+    long rss = 0;
+    for (auto _ : state) {
+        const RunResult r = runOnce(program);
+        if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
+            state.SkipWithError("the program did not end with 0");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        rss = std::max(rss, r.maxRssKb);
+    }
+    state.counters["peak_rss_MB"] = double(rss) / 1024.0;
+}
+
+void BM_FloorWindow(benchmark::State& state)
+{
+    measure(state, QStringLiteral(KORIMO_BENCH_DIR "/floor_window"));
+}
+
+void BM_VoxaStartup(benchmark::State& state)
+{
+    measure(state, voxaCopy());
+}
+
+} // namespace
+
+BENCHMARK(BM_FloorWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxaStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,154 @@
+#include "cli/Commands.h"
+
+#include "sizing/core/DM.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <expected>
+#include <memory>
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+constexpr const char* Usage = "usage: korimo-size [--home DIR] [--db FILE] info";
+
+std::expected<Options, QString> parseOptions(const QStringList& args)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--home" || a == "--db") {
+            if (i + 1 >= args.size()) return std::unexpected(a + " needs a value");
+            (a == "--home" ? o.home : o.db) = args[++i];
+        } else {
+            o.rest << a;
+        }
+    }
+    return o;
+}
+
+// Opens the database the options name; a failure is the reason.
+std::expected<std::unique_ptr<sizing::TDM>, QString> openDatabase(const Options& o)
+{
+    auto dm = std::make_unique<sizing::TDM>(sizing::ProgramFolder());
+    if (!o.db.isEmpty()) dm->setDatabasePath(QFileInfo(o.db).absoluteFilePath());
+    if (auto r = dm->Connect(); !r) return std::unexpected(r.error());
+    return dm;
+}
+
+QString quotedIdentifier(const QString& name)
+{
+    QString n = name;
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+} // namespace
+
+void PrintJson(const QJsonObject& object)
+{
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int Fail(const QString& message, int exitCode)
+{
+    PrintJson(QJsonObject{{"error", message}});
+    return exitCode;
+}
+
+int Run(const QStringList& args)
+{
+    auto parsed = parseOptions(args);
+    if (!parsed) return Fail(parsed.error(), 2);
+    Options o = *parsed;
+    if (!o.home.isEmpty()) {
+        if (!QFileInfo(o.home).isDir()) return Fail("--home: no such folder: " + o.home, 2);
+        sizing::SetProgramFolder(o.home);
+    } else {
+        sizing::SetProgramFolder(QCoreApplication::applicationDirPath());
+    }
+    if (o.rest.isEmpty()) return Fail(Usage, 2);
+    const QString command = o.rest.takeFirst();
+    if (command == "info") return Info(o);
+    return Fail("unknown command: " + command + " (" + Usage + ")", 2);
+}
+
+int Info(const Options& o)
+{
+    if (!o.rest.isEmpty()) return Fail("info takes no arguments: " + o.rest.join(' '), 2);
+    auto dm = openDatabase(o);
+    if (!dm) return Fail(dm.error());
+
+    QJsonObject out;
+    out["programFolder"] = sizing::ProgramFolder();
+    out["programVersion"] = sizing::GetFileVersionText(3);
+    out["database"] = (*dm)->databasePath();
+
+    sizing::DataTable t;
+    if ((*dm)->RunCommand("select VersionID from DBVersion", t) && !t.eof())
+        out["databaseVersion"] = t.asString("VersionID");
+    else
+        out["databaseVersion"] = QJsonValue::Null;
+
+    QJsonObject tables;
+    const QStringList names = (*dm)->database().tables();
+    for (const QString& name : names) {
+        if (name.startsWith("sqlite_")) continue; // the engine's own bookkeeping
+        if ((*dm)->RunCommand("select count(*) as n from " + quotedIdentifier(name), t))
+            tables[name] = t.asInteger("n");
+    }
+    out["tables"] = tables;
+    QJsonArray missing;
+    for (const QString& m : (*dm)->MissingTables(sizing::RequiredTables())) missing.append(m);
+    out["missingTables"] = missing;
+
+    QJsonArray languages;
+    const QDir lanDir(sizing::ProgramFile("Language"));
+    for (const QString& f : lanDir.entryList({"*.xml"}, QDir::Files, QDir::Name))
+        languages.append(QFileInfo(f).completeBaseName());
+    out["languages"] = languages;
+
+    QJsonArray categories;
+    if ((*dm)->RunCommand("select UnitCategoryId, SubUnitCategoryId, UnitName, MultiPlier, AddNum from UnitCategory "
+                          "order by UnitCategoryId, SubUnitCategoryId",
+                          t)) {
+        QJsonObject cat;
+        QJsonArray units;
+        int current = -1;
+        for (t.first(); !t.eof(); t.next()) {
+            const int id = t.asInteger("UnitCategoryId");
+            if (id != current) {
+                if (current >= 0) {
+                    cat["units"] = units;
+                    categories.append(cat);
+                }
+                cat = QJsonObject{{"id", id}};
+                units = QJsonArray();
+                current = id;
+            }
+            units.append(QJsonObject{{"id", t.asInteger("SubUnitCategoryId")},
+                                     {"name", t.asString("UnitName")},
+                                     {"multiplier", t.asFloat("MultiPlier")},
+                                     {"addNum", t.asFloat("AddNum")}});
+        }
+        if (current >= 0) {
+            cat["units"] = units;
+            categories.append(cat);
+        }
+    }
+    out["unitCategories"] = categories;
+    PrintJson(out);
+    return 0;
+}
+
+} // namespace cli

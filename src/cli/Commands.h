@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace cli {
+
+// Common options: --home DIR (program folder), --db FILE (database file).
+struct Options {
+    QString home;
+    QString db;
+    QStringList rest; // arguments after the command word that no common option took
+};
+
+// Runs one command line (without the program name); returns the exit code.
+int Run(const QStringList& args);
+
+// info: the program folder, database version, rows per table, languages, unit categories.
+int Info(const Options& options);
+
+// Writes a JSON object (one line) to standard output / an error to standard output with exit code.
+void PrintJson(const QJsonObject& object);
+int Fail(const QString& message, int exitCode = 1);
+
+} // namespace cli

@@ -1,0 +1,88 @@
+#include "gui/core/AppServices.h"
+
+#include "gui/core/MessageBox.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/locale/XMLLan.h"
+#include "sizing/core/ProgramFolder.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <utility>
+
+namespace gui {
+
+namespace {
+bool nonInteractive = false;
+QStringList nonInteractiveLog;
+} // namespace
+
+QStringList TakeNonInteractiveLog()
+{
+    return std::exchange(nonInteractiveLog, {});
+}
+
+void SetNonInteractive(bool on)
+{
+    nonInteractive = on;
+}
+
+bool IsNonInteractive()
+{
+    return nonInteractive;
+}
+
+int ShowMessageBox(const QString& text, const QString& caption, int kind, bool titleButtons, int yesIndex,
+                   const QString& buttonCaptions, int buttons, QWidget* parent)
+{
+    if (nonInteractive) {
+        QString line = text;
+        line.replace('\r', '\n');
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(line));
+        nonInteractiveLog << caption + ": " + line;
+        std::fflush(stderr);
+        if (buttons & mbYes) return mrYes;
+        if (buttons & mbOK) return mrOk;
+        return mrCancel;
+    }
+    TMessageBox box(text, caption, kind, titleButtons, yesIndex, buttonCaptions, buttons,
+                    parent ? parent : QApplication::activeWindow());
+    box.exec();
+    return box.answer();
+}
+
+int ShowMessageKey(const QString& key, QWidget* parent)
+{
+    sizing::TBaseClass* base = sizing::BaseClass();
+    if (!base) return ShowMessageBox(key, "VOXA", mkWarning, true, 1, QString(), mbOK, parent);
+    return ShowMessageBox(base->Lan().MessageText(key), base->Lan().MessageText("MSG001"), mkWarning, true, 1,
+                          sizing::DialogButtonCaptions(), mbOK, parent);
+}
+
+bool LoadPicture(QLabel* target, const QString& name, bool reportError)
+{
+    const QString path = sizing::PicturePath(name);
+    QImage img;
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        img = reader.read();
+    }
+    if (img.isNull()) {
+        if (reportError) {
+            if (nonInteractive) {
+                std::fprintf(stderr, "Load Image Error! (%s)\n", qPrintable(name));
+            } else {
+                QMessageBox::warning(target ? target->window() : nullptr, QString(), "Load Image Error!");
+            }
+        }
+        return false;
+    }
+    if (target) target->setPixmap(QPixmap::fromImage(img));
+    return true;
+}
+
+} // namespace gui

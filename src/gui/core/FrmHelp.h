@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextBrowser;
+
+namespace gui {
+
+// The program's help window: pages HELP/<Language>/<topic> of the program folder.
+class TFrmHelp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmHelp(QWidget* parent = nullptr);
+    // Shows the page; a page that does not exist is said so in the window.
+    void ShowTopic(const QString& language, const QString& topic);
+    QTextBrowser* browser() const { return m_browser; }
+
+private:
+    QTextBrowser* m_browser;
+};
+
+// Opens the topic in the one help window (created on first use).
+void ShowHelp(const QString& topic);
+// ShowHelp of the context's HelpTopic; what F1 calls on every screen.
+void ShowCurrentHelp();
+
+} // namespace gui

@@ -1,0 +1,90 @@
+#include "gui/core/Startup.h"
+
+#include "gui/core/AppServices.h"
+#include "gui/core/FrmAgreement.h"
+#include "gui/core/FrmDebugInfo.h"
+#include "gui/core/FrmMainShell.h"
+#include "gui/core/FrmSplash.h"
+#include "gui/core/SkinButton.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace gui {
+
+StartedProgram::StartedProgram() = default;
+StartedProgram::~StartedProgram() = default;
+StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
+
+std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& options)
+{
+    SetNonInteractive(options.quitWhenReady);
+    const QString ini = sizing::ProgramFile("System.ini");
+    const sizing::EarlySettings early = sizing::ReadEarlySettings(ini);
+    sizing::ApplyInstallerLanguage(ini);
+
+    if (early.DisplayAgree) {
+        TFrmAgreement agreement(ini);
+        if (IsNonInteractive()) {
+            // Nobody can click: the agreement is answered as its first button would be.
+            QTimer::singleShot(0, &agreement, [&agreement] {
+                if (auto* agree = agreement.findChild<TSkinButton*>("skbAgree")) Q_EMIT agree->clicked();
+            });
+        }
+        agreement.exec();
+        if (!agreement.Accepted()) return std::unexpected(StartFailure{true, QString()});
+    }
+
+    auto splash = std::make_unique<TFrmSplash>();
+    splash->show();
+    QApplication::processEvents();
+
+    auto shell = TFrmMainShell::Create();
+    if (!shell) return std::unexpected(StartFailure{false, shell.error()});
+
+    StartedProgram started;
+    started.mainWindow = std::move(*shell);
+    // The printed report form is made here and completes the gauge.
+    SplashProgress(15);
+
+    started.debugInfo = std::make_unique<TFrmDebugInfo>(started.mainWindow.get());
+    if (sizing::TBaseClass* base = sizing::BaseClass()) {
+        TFrmDebugInfo* info = started.debugInfo.get();
+        base->SetTraceSink([info](const QStringList& lines) { info->ShowLines(lines); });
+    }
+    started.splashGauge = splash->position();
+    splash->hide();
+    splash.reset();
+    return started;
+}
+
+int RunProgram(const StartOptions& options)
+{
+    auto started = StartProgram(options);
+    if (!started) {
+        if (started.error().declined) return 0;
+        ShowMessageBox(started.error().message + "\r\rVOXA cannot start.", "VOXA", mkError, true, 1, QString(),
+                       mbOK);
+        return 1;
+    }
+    TFrmMainShell* main = started->mainWindow.get();
+    // Maximized at start; where no window manager takes the request, the
+    // available area of the screen is the maximized size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+    if (options.quitWhenReady) {
+        // Quit once every pending event of the first show has run.
+        QTimer::singleShot(0, qApp, [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+    } else {
+        QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
+    }
+    const int rc = QApplication::exec();
+    return rc;
+}
+
+} // namespace gui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace sizing {
+
+// The folder everything "beside the program" is found in: System.ini,
+// data/KRVData.db, Language/, img/, HELP/. Set once at start-up (tests point
+// it at a folder of their own); defaults to the folder of the executable.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+QString ProgramFile(const QString& relative); // folder + relative
+
+// img/<name>.bmp, else img/<name>.JPG, else img/<name>.png (what the build renders);
+// empty when none exists.
+QString PicturePath(const QString& name);
+
+// HELP/<language>/<topic>; empty when the page does not exist.
+QString HelpPagePath(const QString& language, const QString& topic);
+
+} // namespace sizing

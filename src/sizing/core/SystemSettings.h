@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace sizing {
+
+// The settings file in the program folder.
+inline constexpr char SystemIniName[] = "System.ini";
+QString SystemIniPath(const QString& programFolder);
+
+// The ten language names, spelled as the language, help and picture files are named.
+extern const QStringList LanguageNames;
+
+// [System] keys read before anything else starts.
+struct EarlySettings {
+    int AreaProduct = 0;
+    QString DefaultLanguage = "English";
+    bool DisplayAgree = true;
+};
+EarlySettings ReadEarlySettings(const QString& iniPath);
+
+// Windows language identifier left by the installer -> language name; unknown -> "".
+QString LanguageFromInstallerId(int id);
+
+// First start: takes over the language the installer left in the file named by
+// [System] InstallLanPath. The installer file is deleted whenever it exists; the
+// language and StartNum=1 are written only while StartNum is 0, and the settings
+// file keeps its modification time. Every failure is ignored.
+void ApplyInstallerLanguage(const QString& iniPath);
+
+// The file's last-write time as local "yyyy-MM-dd hh:mm"; "" when there is no file.
+QString RecordSettingsFileTime(const QString& path);
+// Sets the file's modification and access times to the remembered minute (seconds
+// and milliseconds 0). False when the text does not convert or the file cannot be
+// opened for reading and writing; then no time is changed.
+bool RestoreSettingsFileTime(const QString& path, const QString& remembered);
+
+// 2 parts "major.minor", 3 parts "major.minor.0build"; any other count "".
+QString FormatVersionText(int major, int minor, int build, int parts);
+// The program's own version (the project version; its patch number is the build).
+QString GetFileVersionText(int parts);
+
+} // namespace sizing
