@@ -1,5 +1,6 @@
 #include "sizing/core/BaseClass.h"
 
+#include "sizing/actuator/Curves.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
@@ -81,6 +82,7 @@ std::expected<std::unique_ptr<TBaseClass>, QString> TBaseClass::Create(TDM& dm)
         return std::unexpected(QStringLiteral("The language file %1 lacks the message %2.")
                                    .arg(base->m_lan->filePath(), missing.join(", ")));
     base->m_unitManage = std::make_unique<TUnitManage>(dm);
+    base->m_curves = std::make_unique<TCurveReader>(dm);
     return base;
 }
 
@@ -132,6 +134,11 @@ int TBaseClass::MotorTypeIndex(const QString& name) const
     for (int i = 0; i < 3; ++i)
         if (motorTypeNames[size_t(i)] == name) found = i; // the last match wins
     return found;
+}
+
+TEngineContext TBaseClass::Engine()
+{
+    return TEngineContext{m_dm, QueryResult, *m_curves, m_traceSink};
 }
 
 void TBaseClass::ShowTrace(const QStringList& lines) const

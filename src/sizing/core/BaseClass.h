@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sizing/actuator/ConditionJudge.h"
+#include "sizing/actuator/EngineContext.h"
 #include "sizing/core/DataTable.h"
 
 #include <QStringList>
@@ -13,6 +15,7 @@ namespace sizing {
 class TDM;
 class TXMLLan;
 class TUnitManage;
+class TCurveReader;
 
 // The application context: the settings of System.ini, the language reader,
 // the unit manager and the shared query result. One exists per process, made
@@ -41,6 +44,13 @@ public:
     int AreaProduct = 0;
     int DefaultSchemeID = 0;
     bool UnitFreedom = true;
+    // The current actuator conditions, filled by the condition screen.
+    TConditionJudge ConditionJudge;
+
+    // What the actuator engines work with, on this context's database,
+    // QueryResult and diagnostic window.
+    TEngineContext Engine();
+    TCurveReader& Curves() { return *m_curves; }
 
     // Runs one statement into QueryResult. Any failure gives false and a closed
     // QueryResult; nothing is shown.
@@ -64,6 +74,7 @@ private:
     TDM& m_dm;
     std::unique_ptr<TXMLLan> m_lan;
     std::unique_ptr<TUnitManage> m_unitManage;
+    std::unique_ptr<TCurveReader> m_curves;
     std::function<void(const QStringList&)> m_traceSink;
 };
 
