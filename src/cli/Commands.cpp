@@ -17,7 +17,15 @@ namespace cli {
 
 namespace {
 
-constexpr const char* Usage = "usage: korimo-size [--home DIR] [--db FILE] info";
+constexpr const char* Usage =
+    "usage: korimo-size [--home DIR] [--db FILE] COMMAND\n"
+    "  info\n"
+    "  actuator select --conditions FILE.json | --csv FILE.csv\n"
+    "  actuator check --conditions FILE.json --model M\n"
+    "  actuator result --conditions FILE.json --model M [--mode 0|3]\n"
+    "  motion transfer --V v --S s --a1 a --a2 d [--rest r]\n"
+    "  motion pushing --Vp vp --P p --S s --V v --a1 a --a2 d\n"
+    "  curve --series S --picture N --curve C --x X";
 
 std::expected<Options, QString> parseOptions(const QStringList& args)
 {
@@ -77,9 +85,18 @@ int Run(const QStringList& args)
     } else {
         sizing::SetProgramFolder(QCoreApplication::applicationDirPath());
     }
-    if (o.rest.isEmpty()) return Fail(Usage, 2);
+    if (o.rest.isEmpty() || o.rest.first() == "--help" || o.rest.first() == "help") {
+        if (!o.rest.isEmpty()) {
+            std::printf("%s\n", Usage);
+            return 0;
+        }
+        return Fail(Usage, 2);
+    }
     const QString command = o.rest.takeFirst();
     if (command == "info") return Info(o);
+    if (command == "actuator") return Actuator(o);
+    if (command == "motion") return Motion(o);
+    if (command == "curve") return Curve(o);
     return Fail("unknown command: " + command + " (" + Usage + ")", 2);
 }
 

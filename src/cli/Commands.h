@@ -18,6 +18,11 @@ int Run(const QStringList& args);
 // info: the program folder, database version, rows per table, languages, unit categories.
 int Info(const Options& options);
 
+// actuator select|check|result, motion transfer|pushing, curve: see the usage text.
+int Actuator(const Options& options);
+int Motion(const Options& options);
+int Curve(const Options& options);
+
 // Writes a JSON object (one line) to standard output / an error to standard output with exit code.
 void PrintJson(const QJsonObject& object);
 int Fail(const QString& message, int exitCode = 1);

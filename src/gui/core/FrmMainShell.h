@@ -1,11 +1,20 @@
 #pragma once
 
+#include "gui/locale/TranslateForm.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <expected>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 
 namespace sizing {
@@ -16,55 +25,198 @@ class TBaseClass;
 namespace gui {
 
 class TSkinButton;
+class TPanel;
+class TButtonFlow;
+
+// The work modes of the main window. Rotary modes exist in the numbering but are
+// not offered.
+enum TWorkMode {
+    wmActuatorSelect = 0,
+    wmRotarySelect = 1,
+    wmGurippaSelect = 2,
+    wmActuatorCalculat = 3,
+    wmRotaryCalculat = 4,
+    wmGurippaCalculat = 5,
+};
+
+// The current work mode, read by the condition and result screens; set by the
+// mode buttons of the main window. Starts at wmActuatorSelect.
+int WorkMode();
+void SetWorkMode(int mode);
+
+class TFrmMainShell;
+// The main window while it exists (null before and after).
+TFrmMainShell* MainShell();
+
+// Where a press on a frame picture of the main window leads: a system move, a
+// system resize from the edges, or nothing; and the cursor shown over that spot.
+struct TFrameHit {
+    bool move = false;
+    Qt::Edges edges;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+};
+// picture: the objectName of a frame picture (imaLeft, imaTopC ...), size its
+// size, pos a point in it.
+TFrameHit FrameHit(const QString& picture, const QSize& size, const QPoint& pos);
 
 // The main window: borderless with its own frame, title bar and status line,
-// and the notebook that hosts the work screens. It owns the database module
-// and the application context for the life of the process.
+// and the notebook (nbMainShell in the scroll box scbMain) whose page 0 is the
+// main page and whose pages 1 to 3 host the work screens. It owns the database
+// module and the application context for the life of the process.
 class TFrmMainShell : public QWidget {
     Q_OBJECT
-public:
+  public:
+    enum TPage { MainPage = 0, WorkPage = 1, ElectricPage = 2, ResultPage = 3 };
+
     // Runs the creation steps (settings time, update leftovers, database,
-    // caption buttons, layout, context, translation) with splash progress.
-    // A step that fails gives the reason; the caller ends the start.
+    // caption buttons, layout, context, translation, picture) with splash
+    // progress. A step that fails gives the reason; the caller ends the start.
     static std::expected<std::unique_ptr<TFrmMainShell>, QString> Create();
+    // The same for a derived window (tests replace the system move and resize).
+    template <class Shell> static std::expected<std::unique_ptr<Shell>, QString> CreateAs()
+    {
+        std::unique_ptr<Shell> w(new Shell);
+        if (auto r = static_cast<TFrmMainShell*>(w.get())->FormCreate(); !r) return std::unexpected(r.error());
+        return w;
+    }
     ~TFrmMainShell() override;
 
     QStackedWidget* notebook() const { return m_notebook; }
     QString settingsFileTime() const { return m_settingsTime; }
     bool closingConfirmed() const { return m_closingConfirmed; }
+    QString DesktopFolder() const { return m_desktopFolder; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Pages and host panels. A work screen placed with HostWorkScreen fills its
+    // host panel and follows its size.
+    void ShowPage(int page);
+    bool ShowPage(const QString& pageName); // false when no page has that name
+    TPanel* panWorkPage() const { return m_panWorkPage; }
+    TPanel* PanElectric() const { return m_panElectric; }
+    TPanel* PanResult() const { return m_panResult; }
+    void HostWorkScreen(QWidget* screen, TPanel* host);
 
-private:
+    QWidget* CurrentWorkScreen() const { return m_currentWorkScreen; }
+    void SetCurrentWorkScreen(QWidget* screen) { m_currentWorkScreen = screen; }
+    // Frees every open work screen: whatever the host panels hold and the
+    // work-screen windows (series pictures, duty calculator, model change,
+    // save path) wherever they are.
+    void FreeWorkScreens();
+
+    // Shows a control's hint in the status line; what TranslateForm gives every
+    // translated control of this window (and screens hosted in it may use).
+    HintHandler hintHandler();
+
+    // The title for a work screen of the current mode: product title - group - mode.
+    QString WorkTitle() const;
+
+    // The buttons of the window.
+    void SelectMode(int mode);  // the mode buttons
+    void New();                 // skbNew
+    TSkinButton* ModeButton(int mode) const { return m_modeButtons[mode]; }
+    TSkinButton* MaxRestoreButton() const { return m_sbMax; }
+    QLabel* HintLabel() const { return m_labHint; }
+    QLabel* TitleLabel() const { return m_labMainTitle; }
+
+    static constexpr int NormalWidth = 1024;
+    static constexpr int NormalHeight = 738;
+    static constexpr int TitleHeight = 47;
+    static constexpr int StatusHeight = 22;
+    static constexpr int SideWidth = 6;
+
+  protected:
     TFrmMainShell();
     std::expected<void, QString> FormCreate();
+
+    // Ask the window manager to move or size the window; false when it cannot,
+    // and the window then follows the mouse itself.
+    virtual bool beginSystemMove();
+    virtual bool beginSystemResize(Qt::Edges edges);
+
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
     void BuildFrame();
+    void BuildMainPage(QWidget* page);
+    void CreateCaptionButtons();
+    void LayoutFrame();
     void PlaceCaptionButtons();
-    void ApplyShape();
-    void Translate();
+    void LayoutNotebook();
+    std::expected<void, QString> Translate();
+    void ApplyPendingFeatures();
+    void SyncMaxButton();
+    void CaptionButtonClick(TSkinButton* button);
     bool ConfirmClose();
+    void CloseWorkScreen();
+    bool framePictureEvent(QLabel* picture, QEvent* e);
+    void OnPageChanged(int page);
+    void ShowModeSummary();
+
+    // The one place that makes the condition screen of a mode in its host panel.
+    QWidget* CreateConditionScreen(int mode, TPanel* host);
 
     std::unique_ptr<sizing::TDM> m_dm;
     std::unique_ptr<sizing::TBaseClass> m_base;
     QString m_settingsTime;
+    QString m_desktopFolder;
     bool m_closingConfirmed = false;
+    QString m_maxHint;    // "sbMax.Hint"
+    QString m_normalHint; // "sbNormal.Hint"
+    QPointer<QWidget> m_currentWorkScreen;
 
     QWidget* m_panTop = nullptr;
+    QLabel* m_imaTopL = nullptr;
+    QLabel* m_imaTopC = nullptr;
+    QLabel* m_imaTopR = nullptr;
+    QLabel* m_labMainTitle = nullptr;
+    QLabel* m_lblExtMainTitle = nullptr;
     QWidget* m_panDown = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_hint = nullptr;
-    QLabel* m_version = nullptr;
+    QLabel* m_imaDownL = nullptr;
+    QLabel* m_imaDownC = nullptr;
+    QLabel* m_imaDownR = nullptr;
+    QLabel* m_labHint = nullptr;
+    QLabel* m_lblVersion = nullptr;
+    QLabel* m_imaLeft = nullptr;
+    QLabel* m_imaRight = nullptr;
+    QScrollArea* m_scbMain = nullptr;
     QStackedWidget* m_notebook = nullptr;
-    QLabel* m_mainPicture = nullptr;
+    TPanel* m_panWorkPage = nullptr;
+    TPanel* m_panElectric = nullptr;
+    TPanel* m_panResult = nullptr;
+    QLabel* m_imaMainShell = nullptr;
+    QLabel* m_lblSelect = nullptr;
+    QLabel* m_lblCalculat = nullptr;
+    std::array<TSkinButton*, 6> m_modeButtons{};
+    std::array<QLabel*, 6> m_newHints{};
+    std::vector<QLabel*> m_groupNotes;            // the group titles' hints, shown under them
+    std::vector<TButtonFlow*> m_buttonFlows; // rows of buttons that wrap when captions are long
+    QLabel* m_lblModeTitle = nullptr;        // the chosen mode above New and History
+    QLabel* m_lblModeNote = nullptr;
+    QString m_idleHint;                            // the status line when a control has no hint
+    TSkinButton* m_skbNew = nullptr;
+    TSkinButton* m_skbHistory = nullptr;
+    TSkinButton* m_skbOtherSet = nullptr;
+    TSkinButton* m_sbkHelp = nullptr;
+    TSkinButton* m_skbUpdate = nullptr;
+    TSkinButton* m_sbExit = nullptr;
     TSkinButton* m_sbClose = nullptr;
     TSkinButton* m_sbMax = nullptr;
     TSkinButton* m_sbMin = nullptr;
     TSkinButton* m_sbHelp = nullptr;
+    QAction* m_helpAct = nullptr;
+
+    // A press on the title waits for the mouse to travel before it moves the
+    // window, so that a double click still reaches the title.
+    bool m_movePending = false;
+    QPoint m_pressGlobal;
+    // Following the mouse where the window manager does not move or size.
+    bool m_dragging = false;
+    Qt::Edges m_dragEdges;
+    QRect m_dragStartGeometry;
 };
 
 } // namespace gui

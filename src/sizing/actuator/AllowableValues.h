@@ -11,6 +11,12 @@ namespace sizing {
 // "not available" (a failed curve request, a row outside the curve tables).
 // Load factors take showDiagnostics: 0 shows the maxima in the diagnostic
 // window, anything else shows nothing.
+//
+// Curves are chosen by the row's Size_DB and Feed_screw_lead; a size or lead
+// the curve tables do not list gives -1 (RodVerticalMassCurve: Failed). A load
+// factor is -1 when any maximum is not above 0 (missing or 0: no quotient).
+// RodLateralAllowableLoad is -1 when the row's lengths make it undefined;
+// TableRequiredPushingForce is -1 for a Mounting other than 0, 1 and 2.
 
 TCurveResult RodVerticalMassCurve(TEngineContext& ctx, const TConditionJudge& c, double speed);
 double RodVerticalAllowableMass(TEngineContext& ctx, const TConditionJudge& c, double speed);

@@ -77,9 +77,9 @@ QString JetToSqlite(const QString& sql)
 
 const QStringList& RequiredTables()
 {
-    static const QStringList tables = {"DBVersion",        "UnitCategory", "ParaInfo",    "UnitSchemeMaster",
-                                       "UnitSchemeDetail", "CommonValue",  "SeriesItems", "SeriesDetail",
-                                       "Series"};
+    static const QStringList tables = {"DBVersion",   "UnitCategory", "ParaInfo",     "UnitSchemeMaster",
+                                       "UnitSchemeDetail", "CommonValue", "SeriesItems", "SeriesDetail",
+                                       "Series",      "Actuator",     "Exp"};
     return tables;
 }
 

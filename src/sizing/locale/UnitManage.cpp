@@ -2,11 +2,8 @@
 
 #include "sizing/core/DM.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
-#include <string>
-#include <string_view>
 #include <utility>
 
 namespace sizing {
@@ -29,64 +26,6 @@ bool isFahrenheit(const TSinglePop& unit)
 }
 
 } // namespace
-
-QString FormatFixed(double value, int decimals, const QLocale& locale)
-{
-    if (!std::isfinite(value)) return QStringLiteral("-");
-    if (decimals < 0) decimals = 0;
-
-    // d.dddddddddddddde±x: the value correctly rounded to 15 significant digits.
-    char buf[40];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string_view sci(buf, res.ptr - buf);
-    const auto e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits += c;
-    int exponent = 0;
-    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
-
-    // digits holds the value with the point after `point` digits.
-    int point = exponent + 1;
-    if (point < 1) {
-        digits.insert(0, std::size_t(1 - point), '0');
-        point = 1;
-    }
-    const std::size_t keep = std::size_t(point) + std::size_t(decimals);
-    if (digits.size() > keep) {
-        const bool up = digits[keep] >= '5'; // half and above: away from zero
-        digits.resize(keep);
-        if (up) {
-            std::size_t i = keep;
-            while (i > 0 && digits[i - 1] == '9')
-                digits[--i] = '0';
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-                ++point;
-            }
-            else {
-                ++digits[i - 1];
-            }
-        }
-    }
-    else {
-        digits.append(keep - digits.size(), '0');
-    }
-
-    std::string whole = digits.substr(0, std::size_t(point));
-    const std::string fraction = digits.substr(std::size_t(point));
-    const auto firstNonZero = whole.find_first_not_of('0');
-    whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
-    const bool zero = digits.find_first_not_of('0') == std::string::npos;
-
-    QString out;
-    if (value < 0 && !zero) out += QLatin1Char('-');
-    out += QString::fromLatin1(whole.data(), qsizetype(whole.size()));
-    if (decimals > 0)
-        out += locale.decimalPoint() + QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
-    return out;
-}
 
 TUnitManage::TUnitManage(TDM& dm) : m_dm(dm)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sizing/core/DataTable.h"
+#include "sizing/core/NumberText.h" // FormatFixed
 
 #include <QLocale>
 #include <QString>
@@ -57,15 +58,6 @@ struct TShownUnit {
     int Shown = 0;
     int Default = 0;
 };
-
-// Fixed notation: `decimals` places after the locale's decimal separator, no
-// grouping, ASCII digits. The value is first taken to 15 significant digits
-// (what a double carries reliably, so 2.675 counts as 2.675 and not as the
-// binary 2.67499…), then rounded half away from zero: 2.675 gives "2.68",
-// -2.5 with 0 places "-3". A result that rounds to zero carries no sign.
-// NaN and infinities give "-", the text the result pages show for a value
-// that cannot be worked out.
-QString FormatFixed(double value, int decimals, const QLocale& locale = QLocale());
 
 // The unit manager: unit categories, parameters with their units, limits and
 // standard values, and the unit scheme table, all loaded from the product

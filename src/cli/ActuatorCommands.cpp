@@ -1,0 +1,305 @@
+// korimo-size actuator …, motion …, curve …: the actuator engine without a window.
+#include "cli/Commands.h"
+
+#include "sizing/actuator/ActuatorQuery.h"
+#include "sizing/actuator/ConditionsJson.h"
+#include "sizing/actuator/Curves.h"
+#include "sizing/actuator/EngineContext.h"
+#include "sizing/actuator/SelectionEngine.h"
+#include "sizing/core/DM.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/result/MotionTimes.h"
+#include "sizing/result/ResultModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLocale>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace cli {
+
+namespace {
+
+// The engine's world for one run: database, shared result, curve reader; no
+// diagnostic window (the CLI never shows one).
+struct Engine {
+    std::unique_ptr<sizing::TDM> dm;
+    sizing::DataTable queryResult;
+    std::unique_ptr<sizing::TCurveReader> curves;
+    sizing::TEngineContext ctx() { return sizing::TEngineContext{*dm, queryResult, *curves, {}}; }
+};
+
+std::expected<std::unique_ptr<Engine>, QString> openEngine(const Options& o)
+{
+    auto e = std::make_unique<Engine>();
+    e->dm = std::make_unique<sizing::TDM>(sizing::ProgramFolder());
+    if (!o.db.isEmpty()) e->dm->setDatabasePath(QFileInfo(o.db).absoluteFilePath());
+    if (auto r = e->dm->Connect(); !r) return std::unexpected(r.error());
+    e->curves = std::make_unique<sizing::TCurveReader>(*e->dm);
+    return e;
+}
+
+// --name value pairs after the sub-command; every option must be known and given once.
+std::expected<QHash<QString, QString>, QString> namedOptions(const QStringList& args, const QStringList& known)
+{
+    QHash<QString, QString> out;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith("--") || !known.contains(a.mid(2))) return std::unexpected("unknown argument: " + a);
+        if (i + 1 >= args.size()) return std::unexpected(a + " needs a value");
+        if (out.contains(a.mid(2))) return std::unexpected(a + " is given twice");
+        out.insert(a.mid(2), args[++i]);
+    }
+    return out;
+}
+
+std::expected<double, QString> number(const QHash<QString, QString>& opts, const QString& name, bool required = true,
+                                      double def = 0)
+{
+    if (!opts.contains(name)) {
+        if (required) return std::unexpected("--" + name + " is missing");
+        return def;
+    }
+    bool ok = false;
+    const double d = QLocale::c().toDouble(opts[name].trimmed(), &ok);
+    if (!ok || !std::isfinite(d)) return std::unexpected("--" + name + ": not a finite number: " + opts[name]);
+    return d;
+}
+
+std::expected<sizing::TConditionJudge, QString> readConditions(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::unexpected("cannot read the conditions file " + path);
+    auto c = sizing::ConditionsFromJsonText(f.readAll());
+    if (!c) return std::unexpected(path + ": " + c.error());
+    return c;
+}
+
+QJsonArray pairs(const QVector<QPointF>& points)
+{
+    QJsonArray a;
+    for (const QPointF& p : points) a.append(QJsonArray{p.x(), p.y()});
+    return a;
+}
+
+QJsonObject motionJson(const sizing::TMotionResult& m)
+{
+    return QJsonObject{
+        {"T1", m.T1},
+        {"T2", m.T2},
+        {"T3", m.T3},
+        {"T5", m.T5},
+        {"T", m.T},
+        {"speed", pairs(m.Speed)},
+        {"position", pairs(m.Position)},
+        {"axes", QJsonObject{{"left", QJsonArray{m.Left.Max, m.Left.Increment}},
+                             {"right", QJsonArray{m.Right.Max, m.Right.Increment}},
+                             {"bottom", QJsonArray{m.Bottom.Max, m.Bottom.Increment}}}},
+    };
+}
+
+int motionOutcome(const sizing::TMotionOutcome& r)
+{
+    if (!r) {
+        if (r.error().kind == sizing::TMotionError::Kind::StartPointUnreachable) return Fail(r.error().MessageKey, 2);
+        return Fail(r.error().Text.isEmpty() ? r.error().Input : r.error().Text, 2);
+    }
+    PrintJson(motionJson(*r));
+    return 0;
+}
+
+const char* verdictText(sizing::TVerdict v)
+{
+    switch (v) {
+    case sizing::TVerdict::OK: return "OK";
+    case sizing::TVerdict::NG: return "NG";
+    default: return "";
+    }
+}
+
+// The rows of the last query, as the series screen lists them.
+QJsonArray modelsOf(const sizing::DataTable& t)
+{
+    QJsonArray models;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        auto num = [&](const char* c) { return QJsonValue::fromVariant(t.value(r, c)); };
+        models.append(QJsonObject{{"ID", num("ID")},
+                                  {"Model_No", t.value(r, "Model_No").toString()},
+                                  {"Series", t.value(r, "Series").toString()},
+                                  {"Size_DB", num("Size_DB")},
+                                  {"Feed_screw_lead", num("Feed_screw_lead")},
+                                  {"Motor_type_ID", num("Motor_type_ID")},
+                                  {"Stroke", num("Stroke")}});
+    }
+    return models;
+}
+
+int selectCsv(Engine& e, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read the CSV file " + path);
+    QTextStream in(&f);
+    QString headerLine;
+    while (!in.atEnd() && headerLine.trimmed().isEmpty()) headerLine = in.readLine();
+    const QStringList header = sizing::SplitCsvLine(headerLine);
+    for (const QString& h : header)
+        if (!sizing::ConditionFieldNames().contains(h.trimmed()))
+            return Fail(path + ": line 1: " + h.trimmed() + ": unknown key");
+    QTextStream out(stdout);
+    out << "code,models,first_model\n";
+    auto quoted = [](QString s) { return '"' + s.replace('"', "\"\"") + '"'; };
+    int lineNo = 1;
+    bool anyError = false;
+    sizing::TEngineContext ctx = e.ctx();
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        ++lineNo;
+        if (line.trimmed().isEmpty()) continue;
+        auto c = sizing::ConditionsFromCsv(header, sizing::SplitCsvLine(line));
+        if (!c) {
+            anyError = true;
+            out << "error,0," << quoted(QStringLiteral("line %1: %2").arg(lineNo).arg(c.error())) << '\n';
+            continue;
+        }
+        QString filter;
+        const int code = sizing::SelectByConditions(ctx, *c, filter);
+        int count = 0;
+        QString first;
+        if (code == 0 && sizing::RunActuatorQuery(ctx, filter)) {
+            count = e.queryResult.rowCount();
+            first = e.queryResult.value(0, "Model_No").toString();
+        }
+        out << code << ',' << count << ',' << quoted(first) << '\n';
+    }
+    out.flush();
+    return anyError ? 1 : 0;
+}
+
+} // namespace
+
+int Actuator(const Options& o)
+{
+    QStringList args = o.rest;
+    if (args.isEmpty()) return Fail("actuator needs select, check or result", 2);
+    const QString sub = args.takeFirst();
+    auto opts = namedOptions(args, {"conditions", "model", "mode", "csv"});
+    if (!opts) return Fail(opts.error(), 2);
+    auto engine = openEngine(o);
+    if (!engine) return Fail(engine.error());
+    Engine& e = **engine;
+    sizing::TEngineContext ctx = e.ctx();
+
+    if (sub == "select" && opts->contains("csv")) {
+        if (opts->size() != 1) return Fail("--csv takes no other option", 2);
+        return selectCsv(e, opts->value("csv"));
+    }
+    if (!opts->contains("conditions")) return Fail("--conditions is missing", 2);
+    auto c = readConditions(opts->value("conditions"));
+    if (!c) return Fail(c.error(), 2);
+
+    if (sub == "select") {
+        if (opts->contains("model") || opts->contains("mode")) return Fail("select takes --conditions or --csv only", 2);
+        QString filter;
+        const int code = sizing::SelectByConditions(ctx, *c, filter);
+        QJsonArray models;
+        if (code == 0 && sizing::RunActuatorQuery(ctx, filter)) models = modelsOf(e.queryResult);
+        PrintJson(QJsonObject{{"code", code}, {"filter", filter}, {"models", models}});
+        return 0;
+    }
+    if (!opts->contains("model")) return Fail("--model is missing", 2);
+    const QString model = opts->value("model");
+    if (sub == "check") {
+        PrintJson(QJsonObject{{"code", sizing::CheckModel(ctx, *c, model)}});
+        return 0;
+    }
+    if (sub == "result") {
+        const QString mode = opts->value("mode", "0");
+        if (mode != "0" && mode != "3") return Fail("--mode must be 0 (selection) or 3 (check)", 2);
+        sizing::TResultOptions options;
+        options.WorkMode = mode.toInt();
+        options.Locale = QLocale::c();
+        sizing::TResultModel result(ctx, options);
+        if (!result.Open(model)) return Fail("no model " + model + " in the database");
+        result.FillResultRows(*c);
+        const auto working = result.InitialWorkingValues(*c);
+        const sizing::TMotionOutcome& motion = result.CalcMotionTimes(working, c->Use == 1);
+
+        QJsonArray rows;
+        for (const sizing::TResultRow& r : result.Rows()) {
+            rows.append(QJsonObject{{"row", r.Row},
+                                    {"applies", r.Applies},
+                                    {"value", r.ValueText},
+                                    {"allowed", r.AllowedText},
+                                    {"rate", r.RateText},
+                                    {"verdict", verdictText(r.Verdict)}});
+        }
+        QJsonObject out{{"model", model}, {"rows", rows}, {"verdict", verdictText(result.Overall())}};
+        if (motion) {
+            out["times"] = QJsonObject{{"T1", motion->T1}, {"T2", motion->T2}, {"T3", motion->T3},
+                                       {"T5", motion->T5}, {"T", motion->T}};
+        } else {
+            out["times"] = QJsonValue::Null;
+            out["timesError"] = motion.error().MessageKey.isEmpty() ? motion.error().Text : motion.error().MessageKey;
+        }
+        if (const auto controller = result.Controller()) out["controller"] = *controller;
+        PrintJson(out);
+        return 0;
+    }
+    return Fail("unknown actuator command: " + sub, 2);
+}
+
+int Motion(const Options& o)
+{
+    QStringList args = o.rest;
+    if (args.isEmpty()) return Fail("motion needs transfer or pushing", 2);
+    const QString sub = args.takeFirst();
+    if (sub == "transfer") {
+        auto opts = namedOptions(args, {"V", "S", "a1", "a2", "rest"});
+        if (!opts) return Fail(opts.error(), 2);
+        auto V = number(*opts, "V"), S = number(*opts, "S"), a1 = number(*opts, "a1"), a2 = number(*opts, "a2"),
+             rest = number(*opts, "rest", false, 0);
+        for (const auto* v : {&V, &S, &a1, &a2, &rest})
+            if (!*v) return Fail(v->error(), 2);
+        return motionOutcome(sizing::CalcTransferTime(*V, *S, *a2, *a1, *rest));
+    }
+    if (sub == "pushing") {
+        auto opts = namedOptions(args, {"Vp", "P", "S", "V", "a1", "a2"});
+        if (!opts) return Fail(opts.error(), 2);
+        auto Vp = number(*opts, "Vp"), P = number(*opts, "P"), S = number(*opts, "S"), V = number(*opts, "V"),
+             a1 = number(*opts, "a1"), a2 = number(*opts, "a2");
+        for (const auto* v : {&Vp, &P, &S, &V, &a1, &a2})
+            if (!*v) return Fail(v->error(), 2);
+        return motionOutcome(sizing::CalcPushingTime(*Vp, *P, *S, *V, *a2, *a1));
+    }
+    return Fail("unknown motion command: " + sub, 2);
+}
+
+int Curve(const Options& o)
+{
+    auto opts = namedOptions(o.rest, {"series", "picture", "curve", "x", "page"});
+    if (!opts) return Fail(opts.error(), 2);
+    if (!opts->contains("series")) return Fail("--series is missing", 2);
+    auto picture = number(*opts, "picture"), curve = number(*opts, "curve"), x = number(*opts, "x"),
+         page = number(*opts, "page", false, 1);
+    for (const auto* v : {&picture, &curve, &x, &page})
+        if (!*v) return Fail(v->error(), 2);
+    if (*picture != std::floor(*picture) || std::abs(*picture) > 1e9) return Fail("--picture must be a whole number", 2);
+    if (*page != std::floor(*page) || std::abs(*page) > 1e9) return Fail("--page must be a whole number", 2);
+    auto engine = openEngine(o);
+    if (!engine) return Fail(engine.error());
+    sizing::TCurveRequest req;
+    req.SeriesName = opts->value("series");
+    req.PageNumber = qint32(*page);
+    req.PictureNumber = qint32(*picture);
+    req.CurveNumber = *curve;
+    req.X = *x;
+    const sizing::TCurveResult r = (*engine)->curves->EvaluateCurve(req);
+    PrintJson(QJsonObject{{"Y", r.Failed ? QJsonValue(QJsonValue::Null) : QJsonValue(r.Y)}, {"Failed", r.Failed}});
+    return 0;
+}
+
+} // namespace cli

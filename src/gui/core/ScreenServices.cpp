@@ -1,0 +1,245 @@
+#include "gui/core/ScreenServices.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+
+namespace gui {
+
+namespace {
+
+QChar decimalSeparator(const QLocale& locale)
+{
+    return locale.decimalPoint() == QLatin1String(",") ? QChar(u',') : QChar(u'.');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The next control after the focused one in the window's Tab order.
+void focusNextControl(QWidget* window)
+{
+    QWidget* current = QApplication::focusWidget();
+    if (window && (!current || (current != window && !window->isAncestorOf(current))))
+        current = window->focusWidget();
+    if (!current) return;
+    if (!window) window = current->window();
+    QWidget* w = current;
+    while ((w = w->nextInFocusChain()) && w != current) {
+        if (w != window && !window->isAncestorOf(w)) continue;
+        if (w->focusProxy() || current->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+constexpr const char* FilterName = "qt_voxa_numericfilter";
+
+class TNumericFilter : public QObject {
+  public:
+    TNumericFilter(QLineEdit* edit, bool minusAllowed, bool noDecimal)
+        : QObject(edit), m_edit(edit), m_minusAllowed(minusAllowed), m_noDecimal(noDecimal)
+    {
+        setObjectName(FilterName);
+    }
+
+    void setFlags(bool minusAllowed, bool noDecimal)
+    {
+        m_minusAllowed = minusAllowed;
+        m_noDecimal = noDecimal;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_edit) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(e));
+        case QEvent::ContextMenu: contextMenu(static_cast<QContextMenuEvent*>(e)); return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+            if (e->type() == QEvent::MouseButtonRelease) {
+                m_edit->setCursorPosition(m_edit->cursorPositionAt(me->position().toPoint()));
+                insertChecked(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(e);
+            if (de->source() == m_edit || !de->mimeData()->hasText()) {
+                de->ignore();
+                return true;
+            }
+            m_edit->setCursorPosition(m_edit->cursorPositionAt(de->position().toPoint()));
+            m_edit->deselect();
+            if (insertChecked(de->mimeData()->text()))
+                de->acceptProposedAction();
+            else
+                de->ignore();
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+  private:
+    bool keyPress(QKeyEvent* e)
+    {
+        if (e->matches(QKeySequence::Paste)) {
+            insertChecked(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        }
+        // Shortcuts (copy, undo, select all) and navigation keys are not typed characters.
+        const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+        if (mods && mods != (Qt::ControlModifier | Qt::AltModifier)) return false; // Ctrl+Alt is AltGr
+        QChar key;
+        switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key = u'\r'; break;
+        case Qt::Key_Backspace: key = u'\b'; break;
+        case Qt::Key_Escape: key = QChar(0x1B); break;
+        default:
+            if (e->text().isEmpty()) return false;
+            // Several characters at once (an input method) pass only together.
+            for (QChar c : e->text()) {
+                QChar k = c;
+                FilterNumericKey(m_edit->window(), k, m_minusAllowed, m_noDecimal);
+                if (k.isNull()) return true;
+            }
+            return false;
+        }
+        FilterNumericKey(m_edit->window(), key, m_minusAllowed, m_noDecimal);
+        return key.isNull();
+    }
+
+    // Text that arrives in one piece goes in whole or not at all.
+    bool insertChecked(const QString& raw)
+    {
+        if (m_edit->isReadOnly()) return false;
+        const QString piece = raw.trimmed();
+        if (piece.isEmpty()) return false;
+        QString result = m_edit->text();
+        if (m_edit->hasSelectedText())
+            result.replace(m_edit->selectionStart(), m_edit->selectedText().size(), piece);
+        else
+            result.insert(m_edit->cursorPosition(), piece);
+        if (!IsNumericFieldText(result, m_minusAllowed, m_noDecimal) || result.size() > m_edit->maxLength()) {
+            QApplication::beep();
+            return false;
+        }
+        m_edit->insert(piece);
+        return true;
+    }
+
+    void contextMenu(QContextMenuEvent* e)
+    {
+        QMenu* menu = m_edit->createStandardContextMenu();
+        if (QAction* paste = menu->findChild<QAction*>("edit-paste")) {
+            paste->disconnect();
+            connect(paste, &QAction::triggered, this,
+                    [this] { insertChecked(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+    }
+
+    QLineEdit* m_edit;
+    bool m_minusAllowed;
+    bool m_noDecimal;
+};
+
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    if (!w) return;
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(g, r, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+void FilterNumericKey(QWidget* window, QChar& key, bool minusAllowed, bool noDecimal, const QLocale& locale)
+{
+    if (noDecimal && (key == u',' || key == u'.')) {
+        key = QChar();
+        return;
+    }
+    const bool passes = key == u'\b' || key == u'\r' || key == QChar(0x1B) || isAsciiDigit(key) ||
+                        key == decimalSeparator(locale) || (minusAllowed && key == u'-');
+    if (!passes) {
+        key = QChar();
+        return;
+    }
+    if (key == u'\r') {
+        key = QChar();
+        focusNextControl(window);
+    }
+}
+
+bool IsNumericFieldText(const QString& text, bool minusAllowed, bool noDecimal, const QLocale& locale)
+{
+    const QChar sep = decimalSeparator(locale);
+    bool seenSeparator = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isAsciiDigit(c)) continue;
+        if (c == u'-' && minusAllowed && i == 0) continue;
+        if (c == sep && !noDecimal && !seenSeparator) {
+            seenSeparator = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void InstallNumericFilter(QWidget* field, bool minusAllowed, bool noDecimal)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+    if (!edit) return;
+    if (auto* existing = edit->findChild<TNumericFilter*>(FilterName, Qt::FindDirectChildrenOnly)) {
+        existing->setFlags(minusAllowed, noDecimal);
+        return;
+    }
+    edit->installEventFilter(new TNumericFilter(edit, minusAllowed, noDecimal));
+}
+
+void ShowJudgement(bool ng, QLabel* label, QWidget* resultField, QWidget* unitButton, QWidget* text1,
+                   QWidget* text2, QWidget* text3)
+{
+    const QColor colour = ng ? QColor(Qt::red) : QColor(Qt::black);
+    for (QWidget* w : {static_cast<QWidget*>(label), resultField, unitButton, text1, text2, text3})
+        setTextColour(w, colour);
+    if (!resultField) return;
+    resultField->setEnabled(ng);
+    const QString verdict = ng ? QStringLiteral("NG") : QStringLiteral("OK");
+    if (auto* edit = qobject_cast<QLineEdit*>(resultField))
+        edit->setText(verdict);
+    else if (auto* button = qobject_cast<QAbstractButton*>(resultField))
+        button->setText(verdict);
+    else if (auto* l = qobject_cast<QLabel*>(resultField))
+        l->setText(verdict);
+}
+
+} // namespace gui
