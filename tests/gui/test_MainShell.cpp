@@ -83,7 +83,10 @@ class MainShellTest : public ::testing::Test {
         SetNonInteractive(false);
     }
 
-    QString text(const QString& key) const { return sizing::BaseClass()->Lan().FormText("FrmMainShell", key); }
+    QString text(const QString& key) const
+    {
+        return sizing::BaseClass()->Lan().FormText("FrmMainShell", key);
+    }
     template <class W> W* child(const char* name) const
     {
         W* w = shell->findChild<W*>(name);
@@ -95,7 +98,8 @@ class MainShellTest : public ::testing::Test {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    static void send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    static void send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                     Qt::MouseButtons buttons)
     {
         QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
@@ -137,7 +141,8 @@ TEST_F(MainShellTest, TheMaximizeButtonRestoresAndSaysWhatItDoesNext)
     EXPECT_EQ(max->Hint(), text("sbNormal.Hint"));
 
     // A double click on the title restores, and the button follows at once.
-    send(child<QLabel>("imaTopC"), QEvent::MouseButtonDblClick, QPoint(50, 30), Qt::LeftButton, Qt::LeftButton);
+    send(child<QLabel>("imaTopC"), QEvent::MouseButtonDblClick, QPoint(50, 30), Qt::LeftButton,
+         Qt::LeftButton);
     EXPECT_FALSE(shell->isMaximized());
     EXPECT_EQ(max->SkinButtonStyle(), sbsMax);
 }
@@ -247,7 +252,8 @@ TEST_F(MainShellTest, NewShowsTheWorkPageWithItsTitleAndReplacesTheScreen)
     QTest::mouseClick(child<TSkinButton>("skbActuatorCalculat"), Qt::LeftButton);
     QTest::mouseClick(child<TSkinButton>("skbNew"), Qt::LeftButton);
     EXPECT_EQ(shell->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
-    EXPECT_EQ(title->text(), product + "-" + text("LblCalculat.Caption") + "-" + text("skbActuatorCalculat.Caption"));
+    EXPECT_EQ(title->text(),
+              product + "-" + text("LblCalculat.Caption") + "-" + text("skbActuatorCalculat.Caption"));
 
     QPointer<QWidget> first = shell->CurrentWorkScreen();
     ASSERT_NE(first, nullptr);
@@ -265,7 +271,8 @@ TEST_F(MainShellTest, NewShowsTheWorkPageWithItsTitleAndReplacesTheScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull()) << "New frees the open work screen";
     EXPECT_NE(shell->CurrentWorkScreen(), nullptr);
-    EXPECT_EQ(title->text(), product + "-" + text("LblSelect.Caption") + "-" + text("skbGurippaSelect.Caption"));
+    EXPECT_EQ(title->text(),
+              product + "-" + text("LblSelect.Caption") + "-" + text("skbGurippaSelect.Caption"));
 }
 
 TEST_F(MainShellTest, TheNotebookFollowsTheWindowAboveTheDesignSizeAndScrollsBelowIt)
@@ -275,7 +282,9 @@ TEST_F(MainShellTest, TheNotebookFollowsTheWindowAboveTheDesignSizeAndScrollsBel
     settle();
     auto* box = child<QScrollArea>("scbMain");
     EXPECT_EQ(shell->notebook()->size(), box->viewport()->size());
-    EXPECT_EQ(shell->panWorkPage()->width(), shell->notebook()->width());
+    shell->ShowPage(TFrmMainShell::WorkPage);
+    settle();
+    EXPECT_EQ(shell->panWorkPage()->size(), shell->notebook()->size()) << "the host panel fills its page";
 
     shell->resize(800, 600);
     settle();
@@ -328,7 +337,8 @@ TEST_F(MainShellTest, F1OpensTheHelpWindowAtTheCurrentTopic)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* h = qobject_cast<TFrmHelp*>(w); h && h->isVisible()) help = h;
     ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith("/3.htm")) << help->browser()->source().toString().toStdString();
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith("/3.htm"))
+        << help->browser()->source().toString().toStdString();
     help->close();
 }
 

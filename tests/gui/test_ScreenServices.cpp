@@ -76,31 +76,25 @@ TEST(FilterNumericKey, PassesOnlyWhatANumberFieldTakes)
         QLocale locale;
         bool passes;
     } cases[] = {
-        {u'7', false, false, Point, true},
-        {u'0', false, true, Point, true},
-        {u'a', false, false, Point, false},
-        {u'e', true, false, Point, false},
-        {u'+', true, false, Point, false},
-        {u' ', true, false, Point, false},
+        {u'7', false, false, Point, true},      {u'0', false, true, Point, true},
+        {u'a', false, false, Point, false},     {u'e', true, false, Point, false},
+        {u'+', true, false, Point, false},      {u' ', true, false, Point, false},
         {u'\u0663', true, false, Point, false}, // an Arabic-Indic digit
-        {u'-', true, false, Point, true},
-        {u'-', false, false, Point, false},
-        {u'.', false, false, Point, true},
-        {u',', false, false, Point, false},
-        {u',', false, false, Comma, true},
-        {u'.', false, false, Comma, false},
-        {u'.', true, true, Point, false},
-        {u',', true, true, Comma, false},
-        {u'\b', false, true, Point, true},
-        {u'\x1b', false, false, Comma, true},
+        {u'-', true, false, Point, true},       {u'-', false, false, Point, false},
+        {u'.', false, false, Point, true},      {u',', false, false, Point, false},
+        {u',', false, false, Comma, true},      {u'.', false, false, Comma, false},
+        {u'.', true, true, Point, false},       {u',', true, true, Comma, false},
+        {u'\b', false, true, Point, true},      {u'\x1b', false, false, Comma, true},
     };
     for (const auto& c : cases) {
         QChar key(c.key);
         FilterNumericKey(nullptr, key, c.minus, c.noDecimal, c.locale);
-        EXPECT_EQ(!key.isNull(), c.passes) << "key U+" << std::hex << int(c.key) << " minus " << c.minus
-                                           << " noDecimal " << c.noDecimal << " locale "
-                                           << c.locale.name().toStdString();
-        if (c.passes) EXPECT_EQ(key, QChar(c.key));
+        EXPECT_EQ(!key.isNull(), c.passes)
+            << "key U+" << std::hex << int(c.key) << " minus " << c.minus << " noDecimal " << c.noDecimal
+            << " locale " << c.locale.name().toStdString();
+        if (c.passes) {
+            EXPECT_EQ(key, QChar(c.key));
+        }
     }
 }
 
@@ -175,20 +169,13 @@ TEST(NumericFilter, PastedTextGoesInWholeOrNotAtAll)
         QLocale locale;
         const char* after;
     } cases[] = {
-        {"", 0, "12.5", false, false, Point, "12.5"},
-        {"", 0, "  42\n", false, false, Point, "42"},
-        {"", 0, "abc", false, false, Point, ""},
-        {"1", 1, "2x", false, false, Point, "1"},
-        {"1.5", 3, ".2", false, false, Point, "1.5"},
-        {"1.5", 3, "25", false, false, Point, "1.525"},
-        {"", 0, "-3", false, false, Point, ""},
-        {"", 0, "-3", true, false, Point, "-3"},
-        {"12", 2, "-3", true, false, Point, "12"},
-        {"5", 0, "-", true, false, Point, "-5"},
-        {"1.5", -1, "2.25", false, false, Point, "2.25"},
-        {"", 0, "2.5", false, true, Point, ""},
-        {"", 0, "25", false, true, Point, "25"},
-        {"", 0, "1,5", false, false, Comma, "1,5"},
+        {"", 0, "12.5", false, false, Point, "12.5"},     {"", 0, "  42\n", false, false, Point, "42"},
+        {"", 0, "abc", false, false, Point, ""},          {"1", 1, "2x", false, false, Point, "1"},
+        {"1.5", 3, ".2", false, false, Point, "1.5"},     {"1.5", 3, "25", false, false, Point, "1.525"},
+        {"", 0, "-3", false, false, Point, ""},           {"", 0, "-3", true, false, Point, "-3"},
+        {"12", 2, "-3", true, false, Point, "12"},        {"5", 0, "-", true, false, Point, "-5"},
+        {"1.5", -1, "2.25", false, false, Point, "2.25"}, {"", 0, "2.5", false, true, Point, ""},
+        {"", 0, "25", false, true, Point, "25"},          {"", 0, "1,5", false, false, Comma, "1,5"},
         {"", 0, "1.5", false, false, Comma, ""},
     };
     for (const auto& c : cases) {

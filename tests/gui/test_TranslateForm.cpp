@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -271,9 +271,9 @@ TEST(TranslateForm, TheScreenFontReachesEveryControl)
     Probe p;
     ASSERT_TRUE(TranslateForm(lan, &p.screen, nullptr).has_value());
     EXPECT_EQ(p.screen.font().families().value(0), "VoxaProbeSans");
-    for (QWidget* w : std::initializer_list<QWidget*>{p.label, p.skin, p.panel, p.button, p.radio, p.speed, p.group,
-                                                      p.rich, p.memo, p.memoOther, p.edit, p.combo, p.grid, p.sheet,
-                                                      p.list, p.list->viewport()})
+    for (QWidget* w : std::initializer_list<QWidget*>{p.label, p.skin, p.panel, p.button, p.radio, p.speed,
+                                                      p.group, p.rich, p.memo, p.memoOther, p.edit, p.combo,
+                                                      p.grid, p.sheet, p.list, p.list->viewport()})
         EXPECT_EQ(w->font().families().value(0), "VoxaProbeSans") << w->objectName().toStdString();
     EXPECT_EQ(axisAt(p.chart->chart(), Qt::AlignLeft)->titleFont().families().value(0), "VoxaProbeSans");
     EXPECT_EQ(p.chart->chart()->titleFont().families().value(0), "VoxaProbeSans");
@@ -291,8 +291,8 @@ TEST(TranslateForm, GridKeysAreAskedColumnByColumn)
         if (key.startsWith("Grid1.Cells")) asked << key;
     });
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(asked, (QStringList{"Grid1.Cells[0,0]", "Grid1.Cells[0,1]", "Grid1.Cells[0,2]", "Grid1.Cells[1,0]",
-                                  "Grid1.Cells[1,1]", "Grid1.Cells[1,2]"}));
+    EXPECT_EQ(asked, (QStringList{"Grid1.Cells[0,0]", "Grid1.Cells[0,1]", "Grid1.Cells[0,2]",
+                                  "Grid1.Cells[1,0]", "Grid1.Cells[1,1]", "Grid1.Cells[1,2]"}));
 }
 
 TEST(TranslateForm, TagFiveTakesTheSeriesHintOnTheMainWindowOnly)
@@ -362,9 +362,9 @@ TEST(TranslateForm, TheHintHandlerFollowsTheMouseOverMarkedKinds)
         QWidget* target;
         bool handled;
     } cases[] = {
-        {p.label, true}, {p.skin, true},  {p.button, true}, {p.check, true}, {p.speed, true},
-        {p.combo, true}, {p.rich, true},  {p.radio, false}, {p.grid, false}, {p.memo, false},
-        {p.edit, false}, {p.picture, false},
+        {p.label, true}, {p.skin, true},  {p.button, true}, {p.check, true},
+        {p.speed, true}, {p.combo, true}, {p.rich, true},   {p.radio, false},
+        {p.grid, false}, {p.memo, false}, {p.edit, false},  {p.picture, false},
     };
     for (const auto& c : cases) {
         seen.clear();
@@ -393,7 +393,9 @@ TEST(TranslateForm, ACharacterSetPicksAFamilyForItsScriptBehindTheFontName)
     EXPECT_EQ(ScreenFontFamilies("VoxaProbeSans", 1), QStringList{"VoxaProbeSans"});
     const QStringList cjk = ScreenFontFamilies("VoxaProbeSans", 134);
     EXPECT_EQ(cjk.value(0), "VoxaProbeSans");
-    if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) EXPECT_EQ(cjk.size(), 2);
+    if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+        EXPECT_EQ(cjk.size(), 2);
+    }
 }
 
 TEST(CollectMissingTexts, AddsTheCaptionsTheFileLacks)

@@ -53,21 +53,15 @@ const QColor Ink(43, 53, 66);
 const QColor Muted(91, 104, 120);
 
 // The work-screen windows that New, History, Settings and Update free.
-const QStringList WorkScreenWindows{"FrmActuatorSelection", "FrmSelectionActuator", "FrmStyleImg",
-                                    "FrmResult",            "FrmCalculateRatio",    "FrmModelChange",
-                                    "FrmGurippaSelect",     "frmSetSavePath"};
+const QStringList WorkScreenWindows{
+    "FrmActuatorSelection", "FrmSelectionActuator", "FrmStyleImg",      "FrmResult",
+    "FrmCalculateRatio",    "FrmModelChange",       "FrmGurippaSelect", "frmSetSavePath"};
 
-const char* const ModeButtonNames[6] = {"skbActuatorSelect",   "skbRotarySelect",    "skbGurippaSelect",
+const char* const ModeButtonNames[6] = {"skbActuatorSelect",   "skbRotarySelect",   "skbGurippaSelect",
                                         "skbActuatorCalculat", "skbRotaryCalculat", "skbGurippaCalculat"};
-const char* const NewHintNames[6] = {"ActuatorSelectNewHint",   "RotarySelectNewHint",
-                                     "GurippaSelectNewHint",    "ActuatorCalculatNewHint",
-                                     "RotaryCalculatNewHint",   "GurippaCalculatNewHint"};
-
-// The window shape: the rectangle with its corners cut by 11 x 11 ellipses.
-QRegion roundedRegion(const QSize& size)
-{
-    return TFrmShell::WindowShape(size);
-}
+const char* const NewHintNames[6] = {"ActuatorSelectNewHint", "RotarySelectNewHint",
+                                     "GurippaSelectNewHint",  "ActuatorCalculatNewHint",
+                                     "RotaryCalculatNewHint", "GurippaCalculatNewHint"};
 
 // A picture that fits itself into its box, keeping its proportions and never
 // growing past maxScale (the main page's product picture).
@@ -80,7 +74,8 @@ class TFittedPicture : public QLabel {
     {
         const QPixmap pm = pixmap();
         if (pm.isNull() || box.isEmpty()) return {};
-        const double s = std::min({double(box.width()) / pm.width(), double(box.height()) / pm.height(), maxScale});
+        const double s =
+            std::min({double(box.width()) / pm.width(), double(box.height()) / pm.height(), maxScale});
         return QSize(int(std::lround(pm.width() * s)), int(std::lround(pm.height() * s)));
     }
 
@@ -271,7 +266,8 @@ void refreshIcon(TSkinButton* b)
 {
     const QVariant icon = b->property(IconProperty);
     if (!icon.isValid()) return;
-    b->setPicture(menuIcon(Icon(icon.toInt()), b->property(IconSizeProperty).toInt(), b->minimumHeight(), b->isEnabled()));
+    b->setPicture(menuIcon(Icon(icon.toInt()), b->property(IconSizeProperty).toInt(), b->minimumHeight(),
+                           b->isEnabled()));
 }
 
 QLabel* label(QWidget* parent, const char* name, int pixelSize, bool bold, const QColor& colour)
@@ -341,7 +337,8 @@ class TButtonFlow : public QWidget {
     static int needed(const TSkinButton* b)
     {
         const QPixmap pm = b->Picture();
-        const int picture = b->HavePicture() && !pm.isNull() ? int(pm.width() / pm.devicePixelRatio()) + 10 : 0;
+        const int picture =
+            b->HavePicture() && !pm.isNull() ? int(pm.width() / pm.devicePixelRatio()) + 10 : 0;
         return QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + picture + 28;
     }
     int columns(int w) const
@@ -426,11 +423,14 @@ class TMainPage : public QWidget {
         picture->maxScale = 1.45;
 
         // The picture fits the height first; the menu keeps at least its minimum width.
-        int height = std::min({avail.height(), int(natural.height() * picture->maxScale) + 2 * Pad, MaxHeight});
+        int height =
+            std::min({avail.height(), int(natural.height() * picture->maxScale) + 2 * Pad, MaxHeight});
         QSize fitted = picture->fittedSize(QSize(avail.width() - Gap - MinMenu - 2 * Pad, height - 2 * Pad));
-        if (fitted.isEmpty()) fitted = QSize(std::max(0, avail.width() - Gap - MinMenu - 2 * Pad), height - 2 * Pad);
+        if (fitted.isEmpty())
+            fitted = QSize(std::max(0, avail.width() - Gap - MinMenu - 2 * Pad), height - 2 * Pad);
         const int cardWidth = fitted.width() + 2 * Pad;
-        const int menuWidth = std::clamp(avail.width() - cardWidth - Gap, std::min(MinMenu, avail.width()), MaxMenu);
+        const int menuWidth =
+            std::clamp(avail.width() - cardWidth - Gap, std::min(MinMenu, avail.width()), MaxMenu);
         const int total = cardWidth + Gap + menuWidth;
         const int left = avail.left() + std::max(0, (avail.width() - total) / 2);
         const int top = avail.top() + std::max(0, (avail.height() - height) / 2);
@@ -442,7 +442,7 @@ class TMainPage : public QWidget {
 
 // Stands in the work page for the condition screens until they are part of the
 // program: says so and leads back to the main page.
-QWidget* pendingScreen(TFrmMainShell* shell, int mode, TPanel* host)
+QWidget* pendingScreen(TFrmMainShell* shell, TPanel* host)
 {
     const sizing::TBaseClass* base = sizing::BaseClass();
     auto text = [&](const QString& key, const QString& fallback) {
@@ -468,13 +468,13 @@ QWidget* pendingScreen(TFrmMainShell* shell, int mode, TPanel* host)
     auto* back = skinButton(card, "skbPendingBack", 32, 13, false);
     back->setCaption(text("WorkScreenBack.Caption", "Back"));
     back->setFixedWidth(140);
-    QObject::connect(back, &TSkinButton::clicked, shell, [shell] { shell->ShowPage(TFrmMainShell::MainPage); });
+    QObject::connect(back, &TSkinButton::clicked, shell,
+                     [shell] { shell->ShowPage(TFrmMainShell::MainPage); });
     lay->addWidget(title);
     lay->addWidget(note);
     lay->addStretch();
     lay->addWidget(back, 0, Qt::AlignRight);
     outer->addWidget(card, 0, Qt::AlignCenter);
-    Q_UNUSED(mode);
     return screen;
 }
 
@@ -693,7 +693,8 @@ void TFrmMainShell::BuildFrame()
         if (!LoadPicture(pic.picture, pic.name, false)) {
             pic.picture->setAutoFillBackground(true);
             QPalette pp = pic.picture->palette();
-            pp.setColor(QPalette::Window, pic.picture->parentWidget() == this ? QColor(201, 208, 216) : Slate);
+            pp.setColor(QPalette::Window,
+                        pic.picture->parentWidget() == this ? QColor(201, 208, 216) : Slate);
             pic.picture->setPalette(pp);
         }
         pic.picture->installEventFilter(this);
@@ -736,7 +737,9 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     menu->addWidget(welcomeNote);
     menu->addSpacing(18);
     // The sections spread a little on a tall card; the rest goes above the tools.
-    auto breathe = [menu] { menu->addSpacerItem(new QSpacerItem(0, 28, QSizePolicy::Minimum, QSizePolicy::Maximum)); };
+    auto breathe = [menu] {
+        menu->addSpacerItem(new QSpacerItem(0, 28, QSizePolicy::Minimum, QSizePolicy::Maximum));
+    };
     breathe();
 
     auto group = [&](const char* title, const char* noteName, QLabel*& titleLabel, int first) {
@@ -755,7 +758,9 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
         m_buttonFlows.push_back(pair);
         for (int mode : {first, first + 2, first + 1}) {
             TSkinButton* b = skinButton(pair, ModeButtonNames[mode], 40, 13, false);
-            b->setCaption(mode % 3 == 2 ? "Electric gripper" : mode % 3 == 1 ? "Rotary actuator" : "Electric actuator");
+            b->setCaption(mode % 3 == 2   ? "Electric gripper"
+                          : mode % 3 == 1 ? "Rotary actuator"
+                                          : "Electric actuator");
             setIcon(b, mode % 3 == 2 ? Icon::Gripper : Icon::Actuator, 26);
             m_modeButtons[mode] = b;
             connect(b, &TSkinButton::clicked, this, [this, mode] { SelectMode(mode); });
@@ -901,7 +906,7 @@ void TFrmMainShell::LayoutFrame()
     m_lblVersion->setGeometry(w - DownRightWidth - versionWidth - 4, 2, versionWidth, StatusHeight - 3);
     m_labHint->setGeometry(14, 2, std::max(0, w - 14 - DownRightWidth - versionWidth - 16), StatusHeight - 3);
 
-    setMask(roundedRegion(size()));
+    setMask(TFrmShell::WindowShape(size())); // corners cut by 11 x 11 ellipses
     PlaceCaptionButtons();
     LayoutNotebook();
 }
@@ -1039,7 +1044,8 @@ QWidget* TFrmMainShell::CreateConditionScreen(int mode, TPanel* host)
 {
     // Modes 0 and 3: the actuator condition screen; modes 2 and 5: the gripper
     // screen. Until those screens are part of the program a notice stands in.
-    return pendingScreen(this, mode, host);
+    Q_UNUSED(mode);
+    return pendingScreen(this, host);
 }
 
 void TFrmMainShell::SelectMode(int mode)
@@ -1167,7 +1173,8 @@ bool TFrmMainShell::framePictureEvent(QLabel* picture, QEvent* e)
 
 bool TFrmMainShell::eventFilter(QObject* watched, QEvent* e)
 {
-    if (auto* picture = qobject_cast<QLabel*>(watched); picture && picture->property(PictureProperty).toBool())
+    if (auto* picture = qobject_cast<QLabel*>(watched);
+        picture && picture->property(PictureProperty).toBool())
         return framePictureEvent(picture, e);
     if (e->type() == QEvent::EnabledChange)
         if (auto* b = qobject_cast<TSkinButton*>(watched)) refreshIcon(b);
@@ -1185,9 +1192,8 @@ void TFrmMainShell::showEvent(QShowEvent* e)
         m_base->HelpTopic = "3.htm";
         m_lblVersion->setText("Version: " + m_base->Version);
     }
+    // skbNew and skbHistory have the hint handler from the translation.
     m_sbkHelp->setEnabled(true);
-    SetHintHandler(m_skbNew, hintHandler());
-    SetHintHandler(m_skbHistory, hintHandler());
 }
 
 void TFrmMainShell::keyPressEvent(QKeyEvent* e)
@@ -1224,8 +1230,8 @@ bool TFrmMainShell::ConfirmClose()
     if (m_closingConfirmed) return true;
     if (!m_base) return true;
     const sizing::TXMLLan& lan = m_base->Lan();
-    const int answer = ShowMessageBox(lan.MessageText("MSG0034"), lan.MessageText("MSG001"), mkWarning, true, 1,
-                                      sizing::DialogButtonCaptions(), mbYes | mbNo, this);
+    const int answer = ShowMessageBox(lan.MessageText("MSG0034"), lan.MessageText("MSG001"), mkWarning, true,
+                                      1, sizing::DialogButtonCaptions(), mbYes | mbNo, this);
     if (answer != mrYes) return false;
     m_closingConfirmed = true;
     CloseWorkScreen();

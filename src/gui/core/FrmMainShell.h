@@ -76,7 +76,8 @@ class TFrmMainShell : public QWidget {
     template <class Shell> static std::expected<std::unique_ptr<Shell>, QString> CreateAs()
     {
         std::unique_ptr<Shell> w(new Shell);
-        if (auto r = static_cast<TFrmMainShell*>(w.get())->FormCreate(); !r) return std::unexpected(r.error());
+        if (auto r = static_cast<TFrmMainShell*>(w.get())->FormCreate(); !r)
+            return std::unexpected(r.error());
         return w;
     }
     ~TFrmMainShell() override;
@@ -110,8 +111,8 @@ class TFrmMainShell : public QWidget {
     QString WorkTitle() const;
 
     // The buttons of the window.
-    void SelectMode(int mode);  // the mode buttons
-    void New();                 // skbNew
+    void SelectMode(int mode); // the mode buttons
+    void New();                // skbNew
     TSkinButton* ModeButton(int mode) const { return m_modeButtons[mode]; }
     TSkinButton* MaxRestoreButton() const { return m_sbMax; }
     QLabel* HintLabel() const { return m_labHint; }
@@ -192,11 +193,11 @@ class TFrmMainShell : public QWidget {
     QLabel* m_lblCalculat = nullptr;
     std::array<TSkinButton*, 6> m_modeButtons{};
     std::array<QLabel*, 6> m_newHints{};
-    std::vector<QLabel*> m_groupNotes;            // the group titles' hints, shown under them
+    std::vector<QLabel*> m_groupNotes;       // the group titles' hints, shown under them
     std::vector<TButtonFlow*> m_buttonFlows; // rows of buttons that wrap when captions are long
     QLabel* m_lblModeTitle = nullptr;        // the chosen mode above New and History
     QLabel* m_lblModeNote = nullptr;
-    QString m_idleHint;                            // the status line when a control has no hint
+    QString m_idleHint; // the status line when a control has no hint
     TSkinButton* m_skbNew = nullptr;
     TSkinButton* m_skbHistory = nullptr;
     TSkinButton* m_skbOtherSet = nullptr;

@@ -73,7 +73,8 @@ class TNumericFilter : public QObject {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+            if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
             if (e->type() == QEvent::MouseButtonRelease) {
                 m_edit->setCursorPosition(m_edit->cursorPositionAt(me->position().toPoint()));
                 insertChecked(QGuiApplication::clipboard()->text(QClipboard::Selection));
@@ -106,7 +107,8 @@ class TNumericFilter : public QObject {
             return true;
         }
         // Shortcuts (copy, undo, select all) and navigation keys are not typed characters.
-        const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+        const Qt::KeyboardModifiers mods =
+            e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
         if (mods && mods != (Qt::ControlModifier | Qt::AltModifier)) return false; // Ctrl+Alt is AltGr
         QChar key;
         switch (e->key()) {

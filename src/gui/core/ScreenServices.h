@@ -21,7 +21,8 @@ void FilterNumericKey(QWidget* window, QChar& key, bool minusAllowed, bool noDec
 // Whether a whole field text is a number the numeric filter could have built:
 // an optional leading "-" (with minusAllowed), digits, and at most one decimal
 // separator of the locale (none with noDecimal). The empty text is allowed.
-bool IsNumericFieldText(const QString& text, bool minusAllowed, bool noDecimal, const QLocale& locale = QLocale());
+bool IsNumericFieldText(const QString& text, bool minusAllowed, bool noDecimal,
+                        const QLocale& locale = QLocale());
 
 // Puts the numeric filter on a QLineEdit or on the line edit of an editable
 // QComboBox (other widgets are left alone); installing again replaces the flags.

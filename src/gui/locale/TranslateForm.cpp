@@ -7,9 +7,11 @@
 #include "sizing/locale/XMLLan.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -17,11 +19,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -54,6 +58,7 @@ class THintFilter : public QObject {
 
     void attach(QWidget* control)
     {
+        if (qobject_cast<TPanel*>(control) || qobject_cast<QGroupBox*>(control)) m_containers.insert(control);
         control->setMouseTracking(true);
         control->installEventFilter(this);
         if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
@@ -67,16 +72,26 @@ class THintFilter : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if ((e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) && handler) {
-            QWidget* control = m_owner.value(watched);
-            if (!control) control = qobject_cast<QWidget*>(watched);
-            if (control) handler(control);
+        if ((e->type() != QEvent::Enter && e->type() != QEvent::MouseMove) || !handler) return false;
+        QWidget* control = m_owner.value(watched);
+        if (!control) control = qobject_cast<QWidget*>(watched);
+        if (!control) return false;
+        // A move over a control that ignores it bubbles up to the panel around it;
+        // the hint belongs to the control under the mouse, not to its container.
+        if (m_containers.contains(control)) {
+            const QPointF global = e->type() == QEvent::Enter
+                                       ? static_cast<QEnterEvent*>(e)->globalPosition()
+                                       : static_cast<QMouseEvent*>(e)->globalPosition();
+            QWidget* under = QApplication::widgetAt(global.toPoint());
+            if (under && under != control && control->isAncestorOf(under)) return false;
         }
+        handler(control);
         return false;
     }
 
   private:
     QHash<QObject*, QPointer<QWidget>> m_owner;
+    QSet<QObject*> m_containers;
 };
 
 // Each screen (or single control) keeps one filter, so that translating again

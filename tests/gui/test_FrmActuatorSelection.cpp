@@ -1,0 +1,453 @@
+// The series screen of selection mode on the shipped catalogue: opened from the
+// final filter of real selections, narrowed by motor type, and on to the result.
+#include "gui/actuator/FrmActuatorSelection.h"
+#include "gui/core/AppServices.h"
+#include "gui/core/FrmMainShell.h"
+#include "gui/core/Panel.h"
+#include "gui/core/SkinButton.h"
+#include "gui/core/Startup.h"
+#include "gui/result/FrmResult.h"
+#include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/SelectionEngine.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/core/DataTable.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_FrmActuatorSelection";
+        static char* argv[] = {name, nullptr};
+        m_app = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete m_app; }
+
+  private:
+    QApplication* m_app = nullptr;
+};
+const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Elements put first into the copy's English file, so that they win over any of
+// the same name: the screen's texts with short specification lists, and the
+// condition screen's repeatability names.
+const char* const ScreenElements = R"xml(<FrmActuatorSelection>
+      <Item ItemName="SGSeries.Cells[0,0]" value="Size"/>
+      <Item ItemName="SGSeries.Cells[1,0]" value="Lead"/>
+      <Item ItemName="SGSeries.Cells[2,0]" value="Repeatability"/>
+      <Item ItemName="SGSeries.Cells[3,0]" value="Motor"/>
+      <Item ItemName="SGSeries.Hint" value="Choose a model"/>
+      <Item ItemName="SkbNext.Caption" value="Next"/>
+      <MoSpecQDR><Line>QDR rod</Line><Line>Strokes 50 to 400 mm</Line></MoSpecQDR>
+      <MoSpecQDS><Line>QDS slider</Line><Line>Belt or ball screw</Line><Line>Linear guide</Line></MoSpecQDS>
+      <MoSpecQDT><Line>QDT slide table</Line></MoSpecQDT>
+    </FrmActuatorSelection>
+    )xml";
+const char* const RepeatabilityElement = R"xml(<FrmSelectionActuator>
+      <Item ItemName="CBRepeatability.Items.Count" value="3"/>
+      <Item ItemName="CBRepeatability.Items.Strings[0]" value=" ±0.02 (screw) "/>
+      <Item ItemName="CBRepeatability.Items.Strings[1]" value="±0.05 (table)"/>
+      <Item ItemName="CBRepeatability.Items.Strings[2]" value="±0.08 (belt)"/>
+    </FrmSelectionActuator>
+    )xml";
+const char* const NoRepeatabilityElement = R"xml(<FrmSelectionActuator>
+      <Item ItemName="CmbMs.Items.Count" value="0"/>
+    </FrmSelectionActuator>
+    )xml";
+const QStringList RepeatabilityNames{"±0.02 (screw)", "±0.05 (table)", "±0.08 (belt)"};
+
+sizing::TConditionJudge Base(const char* series, qint32 type, double stroke)
+{
+    sizing::TConditionJudge c;
+    c.Temperature = 25;
+    c.TypeID = type;
+    c.Series = series;
+    c.Stroke = c.StrokeStd = stroke;
+    c.a1 = c.a2 = 1000;
+    return c;
+}
+
+sizing::TConditionJudge Rod()
+{
+    sizing::TConditionJudge c = Base("QDR", 1, 100);
+    c.m = 3;
+    c.V = 200;
+    return c;
+}
+
+sizing::TConditionJudge Slider()
+{
+    sizing::TConditionJudge c = Base("QDS", 2, 300);
+    c.Drive = 1;
+    c.m = 5;
+    c.V = 500;
+    c.Lx = c.Ly = c.Lz = 50;
+    return c;
+}
+
+sizing::TConditionJudge Table()
+{
+    sizing::TConditionJudge c = Base("QDT", 3, 50);
+    c.m = 1;
+    c.V = 100;
+    c.Lx = c.Ly = c.Lz = 20;
+    return c;
+}
+
+struct Row {
+    QString model;
+    int size = 0;
+    QString lead;
+    int repeatabilityId = 0;
+    QString repeatability;
+    int motor = 0;
+};
+
+class ActuatorSelectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { start(RepeatabilityElement); }
+    void TearDown() override
+    {
+        TFrmActuatorSelection::SetFormStateRestorer({});
+        started.reset();
+        SetNonInteractive(false);
+    }
+
+    void start(const char* conditionElement)
+    {
+        started.reset();
+        dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir->isValid());
+        ASSERT_TRUE(testsupport::CopyProgramFolder(dir->path()));
+        QFile english(dir->filePath("Language/English.xml"));
+        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+        QByteArray xml = english.readAll();
+        english.close();
+        const qsizetype at = xml.indexOf("<FrmMainShell>");
+        ASSERT_GE(at, 0);
+        xml.insert(at, QByteArray(ScreenElements) + conditionElement);
+        testsupport::writeFile(dir->path(), "Language/English.xml", xml);
+
+        sizing::SetProgramFolder(dir->path());
+        SetNonInteractive(true);
+        TakeNonInteractiveLog();
+        StartOptions o;
+        o.quitWhenReady = true;
+        auto s = StartProgram(o);
+        ASSERT_TRUE(s.has_value()) << s.error().message.toStdString();
+        started = std::make_unique<StartedProgram>(std::move(*s));
+        shell()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell()));
+    }
+
+    TFrmMainShell* shell() const { return started->mainWindow.get(); }
+    sizing::TBaseClass* base() const { return sizing::BaseClass(); }
+
+    // What a successful selection leaves: the filter and, read from the
+    // engine's result, the suitable rows in their order.
+    QString select(const sizing::TConditionJudge& c, std::vector<Row>& rows)
+    {
+        sizing::TEngineContext ctx = base()->Engine();
+        QString filter;
+        EXPECT_EQ(sizing::SelectByConditions(ctx, c, filter), 0) << c.Series.toStdString();
+        base()->ConditionJudge = c;
+        const sizing::DataTable& t = base()->QueryResult;
+        rows.clear();
+        for (int r = 0; r < t.rowCount(); ++r)
+            rows.push_back(Row{t.value(r, "Model_No").toString(), t.value(r, "Size_DB").toInt(),
+                               QString::number(t.value(r, "Feed_screw_lead").toDouble()),
+                               t.value(r, "RepeatabilityID").toInt(), t.value(r, "Repeatability").toString(),
+                               t.value(r, "Motor_type_ID").toInt()});
+        return filter;
+    }
+
+    static QPixmap mountingPicture()
+    {
+        QPixmap pm(60, 40);
+        pm.fill(Qt::darkCyan);
+        return pm;
+    }
+
+    TFrmActuatorSelection* open(const QString& filter)
+    {
+        sizing::ActuatorConditionStr().TypeText = "Rod type";
+        sizing::ActuatorConditionStr().MountingText = "Horizontal";
+        return OpenSeriesScreen(filter, mountingPicture(), "Horizontal mounting");
+    }
+
+    template <class W> static W* child(QWidget* screen, const char* name)
+    {
+        W* w = screen->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // The model numbers of the grid, from row 1.
+    static QStringList models(QTableWidget* grid)
+    {
+        QStringList out;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            out << (grid->item(r, 4) ? grid->item(r, 4)->text() : QString());
+        return out;
+    }
+    static QString cell(QTableWidget* grid, int row, int column)
+    {
+        return grid->item(row, column) ? grid->item(row, column)->text() : QString();
+    }
+    // The motor-type choice as the user makes it: the drop-down list, Up or Down, Enter.
+    static void chooseMotorType(QComboBox* box, const QString& name)
+    {
+        const int target = box->findText(name);
+        ASSERT_GE(target, 0) << name.toStdString();
+        box->setFocus();
+        box->showPopup();
+        QTest::qWait(20);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+        for (int i = box->currentIndex(); i < target; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        for (int i = box->currentIndex(); i > target; --i)
+            QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(box->currentIndex(), target);
+    }
+
+    std::unique_ptr<StartedProgram> started;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+} // namespace
+
+TEST_F(ActuatorSelectionTest, ARealSelectionListsExactlyItsRowsOnPageElectric)
+{
+    const struct {
+        const char* name;
+        sizing::TConditionJudge conditions;
+        QStringList spec;
+    } cases[] = {
+        {"rod", Rod(), {"QDR rod", "Strokes 50 to 400 mm"}},
+        {"slider", Slider(), {"QDS slider", "Belt or ball screw", "Linear guide"}},
+        {"slide table", Table(), {"QDT slide table"}},
+    };
+    const auto& motorNames = sizing::MotorTypeNames();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Row> rows;
+        const QString filter = select(c.conditions, rows);
+        ASSERT_GE(rows.size(), 2u);
+        TFrmActuatorSelection* screen = open(filter);
+        ASSERT_NE(screen, nullptr);
+
+        EXPECT_EQ(shell()->notebook()->currentWidget()->objectName(), "Electric");
+        EXPECT_EQ(shell()->CurrentWorkScreen(), screen);
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_EQ(base()->HelpTopic, "4-1-2.htm");
+        EXPECT_EQ(cell(child<QTableWidget>(screen, "SGType"), 0, 0), c.conditions.Series);
+        EXPECT_EQ(child<QPlainTextEdit>(screen, "MoSpec")->toPlainText().split('\n'), c.spec);
+        EXPECT_EQ(child<QLabel>(screen, "LabType")->text(), "Rod type");
+        EXPECT_EQ(child<QLabel>(screen, "LabMs")->text(), "Horizontal mounting");
+
+        // The motor types of the rows, each once, after the entry for all of them.
+        QStringList expectedMotors{motorNames[2]};
+        for (const Row& r : rows)
+            if (!expectedMotors.contains(motorNames[size_t(r.motor)]))
+                expectedMotors << motorNames[size_t(r.motor)];
+        auto* motor = child<QComboBox>(screen, "CBMotor_type");
+        QStringList offered;
+        for (int i = 0; i < motor->count(); ++i)
+            offered << motor->itemText(i);
+        EXPECT_EQ(offered, expectedMotors);
+        EXPECT_EQ(motor->currentIndex(), 0);
+
+        auto* grid = child<QTableWidget>(screen, "SGSeries");
+        ASSERT_EQ(grid->rowCount(), int(rows.size()) + 1);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int r = int(i) + 1;
+            SCOPED_TRACE(rows[i].model.toStdString());
+            EXPECT_EQ(cell(grid, r, 0), QString::number(rows[i].size));
+            EXPECT_EQ(cell(grid, r, 1), rows[i].lead);
+            EXPECT_EQ(cell(grid, r, 2), RepeatabilityNames.value(rows[i].repeatabilityId));
+            EXPECT_EQ(cell(grid, r, 3), motorNames[size_t(rows[i].motor)]);
+            EXPECT_EQ(cell(grid, r, 4), rows[i].model);
+            EXPECT_EQ(cell(grid, r, 5), QString::number(rows[i].motor));
+        }
+        // Title in row 0, shown by the header; model and motor number hidden.
+        EXPECT_TRUE(grid->isRowHidden(0));
+        EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Lead");
+        EXPECT_TRUE(grid->isColumnHidden(4));
+        EXPECT_TRUE(grid->isColumnHidden(5));
+        EXPECT_EQ(screen->ChosenModel(), rows.front().model);
+    }
+}
+
+TEST_F(ActuatorSelectionTest, TheMotorTypeNarrowsTheListAndAllMotorTypesRestoresIt)
+{
+    std::vector<Row> rows;
+    const QString filter = select(Rod(), rows);
+    TFrmActuatorSelection* screen = open(filter);
+    ASSERT_NE(screen, nullptr);
+    auto* motor = child<QComboBox>(screen, "CBMotor_type");
+    auto* grid = child<QTableWidget>(screen, "SGSeries");
+    const auto& names = sizing::MotorTypeNames();
+    QStringList all;
+    for (const Row& r : rows)
+        all << r.model;
+
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        QStringList expected;
+        for (const Row& r : rows)
+            if (r.motor == type) expected << r.model;
+        ASSERT_FALSE(expected.isEmpty());
+        chooseMotorType(motor, names[size_t(type)]);
+        EXPECT_EQ(models(grid), expected);
+        for (int r = 1; r < grid->rowCount(); ++r)
+            EXPECT_EQ(cell(grid, r, 3), names[size_t(type)]);
+    }
+    chooseMotorType(motor, names[2]);
+    EXPECT_EQ(models(grid), all);
+
+    // A name that is no motor type selects no row: the grid stays as it was.
+    motor->addItem("Linear motor");
+    chooseMotorType(motor, "Linear motor");
+    EXPECT_EQ(models(grid), all);
+}
+
+TEST_F(ActuatorSelectionTest, NextOpensTheResultOfTheChosenRowWithTheMountingAndMotorType)
+{
+    std::vector<Row> rows;
+    const QString filter = select(Slider(), rows);
+    TFrmActuatorSelection* screen = open(filter);
+    ASSERT_NE(screen, nullptr);
+    auto* grid = child<QTableWidget>(screen, "SGSeries");
+    // A row of the second motor type, chosen with the mouse.
+    int row = 0;
+    for (size_t i = 0; i < rows.size() && !row; ++i)
+        if (rows[i].motor == 1) row = int(i) + 1;
+    ASSERT_GT(row, 0);
+    grid->scrollToItem(grid->item(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(row, 1)).center());
+    ASSERT_EQ(screen->ChosenModel(), rows[size_t(row - 1)].model);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(child<TSkinButton>(screen, "SkbNext"), Qt::LeftButton);
+    const qint64 elapsed = clock.elapsed();
+    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ModelNo(), rows[size_t(row - 1)].model);
+    EXPECT_EQ(shell()->notebook()->currentWidget()->objectName(), "Result");
+    EXPECT_EQ(base()->ConditionJudge.MotorTypeID, 1);
+    EXPECT_EQ(base()->ConditionJudge.MotorType, sizing::MotorTypeNames()[1]);
+    const QImage shown = result->findChild<QLabel*>("ImgMs")->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkCyan));
+    RecordProperty("NextToResultMs", int(elapsed));
+}
+
+TEST_F(ActuatorSelectionTest, OneSuitableVariantGivesOneRowAndNextOpensIt)
+{
+    std::vector<Row> rows;
+    select(Table(), rows);
+    const QString model = rows.back().model;
+    // The filter of a selection narrowed to one model number.
+    TFrmActuatorSelection* screen = open(" And Model_No='" + model + "'");
+    ASSERT_NE(screen, nullptr);
+    auto* grid = child<QTableWidget>(screen, "SGSeries");
+    EXPECT_EQ(models(grid), QStringList{model});
+    QTest::mouseClick(child<TSkinButton>(screen, "SkbNext"), Qt::LeftButton);
+    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ModelNo(), model);
+}
+
+TEST_F(ActuatorSelectionTest, ReturnAndCancelLeaveTheScreenAndItIsReusedNextTime)
+{
+    std::vector<Row> rows;
+    const QString filter = select(Rod(), rows);
+    TFrmActuatorSelection* first = open(filter);
+    ASSERT_NE(first, nullptr);
+
+    const struct {
+        const char* button;
+        const char* page;
+        const char* help;
+    } cases[] = {{"SkbReturn", "WorkPage", "4-1-1.htm"}, {"SkbCancel", "MainPage", "3.htm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        TFrmActuatorSelection* screen = open(filter);
+        EXPECT_EQ(screen, first);
+        QTest::mouseClick(child<TSkinButton>(screen, c.button), Qt::LeftButton);
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_EQ(shell()->notebook()->currentWidget()->objectName(), c.page);
+        EXPECT_EQ(base()->HelpTopic, c.help);
+    }
+    // Freed with the other work screens; the next selection makes a new one.
+    shell()->FreeWorkScreens();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TFrmActuatorSelection* again = open(filter);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(shell()->PanElectric()->findChildren<TFrmActuatorSelection*>().size(), 1);
+}
+
+TEST_F(ActuatorSelectionTest, ARestoredScreenPressesNextByItself)
+{
+    std::vector<Row> rows;
+    const QString filter = select(Rod(), rows);
+    const auto& names = sizing::MotorTypeNames();
+    QString lastServo;
+    for (const Row& r : rows)
+        if (r.motor == 1) lastServo = r.model;
+    // What a history file brings back: the motor type and the row.
+    TFrmActuatorSelection::SetFormStateRestorer([&](QWidget* screen) {
+        screen->findChild<QComboBox*>("CBMotor_type")->setCurrentText(names[1]);
+        auto* grid = screen->findChild<QTableWidget*>("SGSeries");
+        int servoRows = 0;
+        for (const Row& r : rows)
+            servoRows += r.motor == 1;
+        grid->setRowCount(std::max(grid->rowCount(), servoRows + 1));
+        grid->setCurrentCell(servoRows, 0);
+        return true;
+    });
+    open(filter);
+    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ModelNo(), lastServo);
+}
+
+TEST_F(ActuatorSelectionTest, WithoutTheRepeatabilityNamesTheStoredTextShows)
+{
+    start(NoRepeatabilityElement);
+    std::vector<Row> rows;
+    const QString filter = select(Table(), rows);
+    TFrmActuatorSelection* screen = open(filter);
+    ASSERT_NE(screen, nullptr);
+    auto* grid = child<QTableWidget>(screen, "SGSeries");
+    ASSERT_EQ(grid->rowCount(), int(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(cell(grid, int(i) + 1, 2), rows[i].repeatability);
+}
