@@ -1,5 +1,7 @@
 #include "gui/locale/FrmUnitAdd.h"
 
+#include "gui/locale/TranslateForm.h"
+
 #include "gui/core/AppServices.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/XMLLan.h"
@@ -91,39 +93,9 @@ void TFrmUnitAdd::translate()
     sizing::TBaseClass* base = sizing::BaseClass();
     if (!base) return;
     const sizing::TXMLLan& lan = base->Lan();
-    const QString form = objectName();
-    auto entry = [&](const QString& key, QString& target) {
-        if (lan.HasFormText(form, key)) target = lan.FormText(form, key);
-    };
-
-    if (const QString face = lan.FontName(); !face.isEmpty()) {
-        QFont f = font();
-        f.setFamily(face);
-        setFont(f);
-        QFont tf = m_title->font();
-        tf.setFamily(face);
-        m_title->setFont(tf);
-    }
-
-    QString title = m_title->text();
-    entry("labTitle.Caption", title);
-    SetTitle(title);
-    for (QLabel* l : {m_labSchemeName, m_labMemo}) {
-        QString caption = l->text();
-        QString hint = l->toolTip();
-        entry(l->objectName() + ".Caption", caption);
-        entry(l->objectName() + ".Hint", hint);
-        l->setText(caption);
-        l->setToolTip(hint);
-    }
-    for (QPushButton* b : {m_bitBtnOK, m_bitBtnCancel}) {
-        QString caption = b->text();
-        QString hint = b->toolTip();
-        entry(b->objectName() + ".Caption", caption);
-        entry(b->objectName() + ".Hint", hint);
-        b->setText(caption);
-        b->setToolTip(hint);
-    }
+    // Every language file carries this dialog's element; were it missing, the
+    // design texts stay, which still reads correctly in English.
+    (void)TranslateForm(this, {});
     if (lan.HasFormText("FrmShell", "CloseButton.Hint"))
         SetCloseButtonHint(lan.FormText("FrmShell", "CloseButton.Hint"));
 }
