@@ -1,7 +1,9 @@
-// Renders picture sources to the bitmaps the program loads:
+// Renders picture sources to the bitmaps the program loads (uncompressed BMP:
+// the screens load them at start-up and on every page change, where decoding a
+// PNG costs more than reading the larger file):
 //   krv-renderimg OUTDIR a.svg b.svg ...
 // A source named "<name>_LANG.svg" is rendered once per language name as
-// "<name>_<Language>.png", since the screens load per-language pictures.
+// "<name>_<Language>.bmp", since the screens load per-language pictures.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
             names << base;
         }
         for (const QString& n : names) {
-            const QString path = out.filePath(n + ".png");
+            const QString path = out.filePath(n + ".bmp");
             if (!img.save(path)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
