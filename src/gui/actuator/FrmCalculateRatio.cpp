@@ -35,6 +35,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption)
 {
     auto* l = new QLabel(QString::fromLatin1(caption), parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
@@ -121,6 +122,7 @@ TFrmCalculateRatio::TFrmCalculateRatio(QWidget* parent) : TFrmShell(parent)
     rf.setBold(true);
     m_edtRatio->setFont(rf);
     m_lblPercent = label(client, "LblPercent", "%");
+    m_lblPercent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblPercent->setGeometry(FieldLeft + FieldWidth + 6, top, 40, RowHeight);
 
     auto* rule = new QFrame(client);

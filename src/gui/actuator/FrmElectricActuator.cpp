@@ -9,6 +9,7 @@
 #include "sizing/locale/XMLLan.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -21,7 +22,7 @@ namespace gui {
 namespace {
 
 constexpr int Margin = 14;
-constexpr int SeriesWidth = 120;
+constexpr int SeriesWidth = 96;
 constexpr int ManySeries = 12;
 constexpr int ManySeriesHeight = 237;
 
@@ -86,14 +87,12 @@ TFrmElectricActuator::TFrmElectricActuator(QWidget* parent) : TFrmShell(parent)
     const int clientHeight = client->height();
     const int buttonTop = clientHeight - 28 - 12;
 
-    m_lblType = label(client, "LblType", "Series");
-    m_lblType->setGeometry(Margin, 10, SeriesWidth, 18);
     m_sgType = new QTableWidget(1, 1, client);
     m_sgType->setObjectName("SGType");
     setupGrid(m_sgType);
     m_sgType->horizontalHeader()->hide();
     m_sgType->horizontalHeader()->setStretchLastSection(true);
-    m_sgType->setGeometry(Margin, 32, SeriesWidth, buttonTop - 32 - 10);
+    m_sgType->setGeometry(Margin, 14, SeriesWidth, buttonTop - 14 - 10);
     // Row 0 names the list; the series follow from row 1.
     QTableWidgetItem* head = cell("Series");
     head->setFlags(Qt::ItemIsEnabled);
@@ -102,7 +101,6 @@ TFrmElectricActuator::TFrmElectricActuator(QWidget* parent) : TFrmShell(parent)
     head->setFont(hf);
     head->setBackground(QColor(233, 237, 242));
     m_sgType->setItem(0, 0, head);
-    m_lblType->hide(); // the grid's row 0 names the list
 
     const int right = Margin + SeriesWidth + 16;
     m_lblMotortype = label(client, "LblMotortype", "Motor type");
@@ -173,6 +171,22 @@ void TFrmElectricActuator::Translate()
     for (int c = 0; c < m_sgSeries->columnCount(); ++c)
         titles << m_sgSeries->item(0, c)->text();
     m_sgSeries->setHorizontalHeaderLabels(titles);
+    FitColumns();
+}
+
+// The design widths, or what a longer title or model number needs.
+void TFrmElectricActuator::FitColumns()
+{
+    const QFontMetrics header(m_sgSeries->horizontalHeader()->font());
+    const QFontMetrics body(m_sgSeries->font());
+    for (int c = 0; c < 4; ++c) {
+        int width = std::max(ColumnWidths[c], header.horizontalAdvance(m_sgSeries->item(0, c)->text()) + 14);
+        if (c == 0)
+            for (int r = 1; r < m_sgSeries->rowCount(); ++r)
+                if (const QTableWidgetItem* item = m_sgSeries->item(r, 0))
+                    width = std::max(width, body.horizontalAdvance(item->text()) + 14);
+        m_sgSeries->setColumnWidth(c, width);
+    }
 }
 
 std::optional<QString> TFrmElectricActuator::PickModel(QWidget* parent)
@@ -314,6 +328,7 @@ void TFrmElectricActuator::RefreshModels()
         }
         if (rows.rowCount() > 0) m_sgSeries->selectRow(1);
     }
+    FitColumns();
     UpdateOk();
 }
 

@@ -56,12 +56,12 @@ class TFrmElectricActuator : public TFrmShell {
     QString MotorCondition() const;
     int MotorIndex() const;
     void UpdateOk();
+    void FitColumns();
 
     QString m_series;
     QString m_allSizes; // item 0 of CBSize, kept across refills
     bool m_shown = false;
 
-    QLabel* m_lblType = nullptr;
     QTableWidget* m_sgType = nullptr;
     QLabel* m_lblMotortype = nullptr;
     QComboBox* m_cbMotortype = nullptr;

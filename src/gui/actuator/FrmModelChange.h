@@ -28,7 +28,7 @@ class TFrmModelChange : public TFrmShell {
     static std::optional<QString> PickModel(QWidget* parent);
 
     static constexpr int FormWidth = 380;
-    static constexpr int FormHeight = 236;
+    static constexpr int FormHeight = 212;
 
   private:
     void Translate();

@@ -141,8 +141,9 @@ QFrame* card(QWidget* parent, const char* name)
 {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
-    f->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 6px; }")
-                         .arg(QString::fromLatin1(name), CardBorder.name()));
+    f->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 6px; }")
+            .arg(QString::fromLatin1(name), CardBorder.name()));
     return f;
 }
 
@@ -340,6 +341,9 @@ void TFrmSelectionActuator::BuildScreen()
         b->setSkinButtonStyle(sbsBtn);
         b->setFixedSize(120, 32);
         b->setCaption(caption);
+        // The button takes the focus when it is clicked, not already when pressed: a field
+        // that refuses its value then reports once and the click is cancelled.
+        b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
     m_skbNext = makeButton("SkbNext", tr("Next"));
@@ -411,7 +415,8 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
             const QByteArray name = spec.pictures[k];
             auto* cell = new QVBoxLayout;
             cell->setSpacing(4);
-            QLabel* picture = NewPicture(page.page, QByteArray("Img" + name).constData(), QString::fromLatin1(name));
+            QLabel* picture =
+                NewPicture(page.page, QByteArray("Img" + name).constData(), QString::fromLatin1(name));
             picture->setFixedSize(152, 152);
             QLabel* caption = NewLabel(page.page, QByteArray("Lbl" + name).constData(), tr(spec.captions[k]));
             caption->setAlignment(Qt::AlignHCenter);
@@ -478,7 +483,7 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
         g->addWidget(captionOf(m_pnlUseConditionTop, "LblStyle", tr("Actuator type")), 0, 0);
         m_cmbStyle = listBox(m_pnlUseConditionTop, "CmbStyle",
                              {tr("Rod type"), tr("Slider type"), tr("Slide table type")});
-        g->addWidget(m_cmbStyle, 0, 1, 1, 2);
+        g->addWidget(m_cmbStyle, 0, 1, 1, 3);
         g->addWidget(captionOf(m_pnlUseConditionTop, "LblUse", tr("Application")), 1, 0);
         m_rdoUse1 = new QRadioButton(tr("Positioning (transfer)"), m_pnlUseConditionTop);
         m_rdoUse1->setObjectName("RdoUse1");
@@ -499,7 +504,7 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
         QGridLayout* g = NewGrid(m_pnlDrive);
         g->addWidget(captionOf(m_pnlDrive, "LblDrive", tr("Drive")), 0, 0);
         m_cmbDrive = listBox(m_pnlDrive, "CmbDrive", {tr("Belt"), tr("Ball screw")});
-        g->addWidget(m_cmbDrive, 0, 1, 1, 2);
+        g->addWidget(m_cmbDrive, 0, 1, 1, 3);
     }
     useLay->addWidget(m_pnlDrive);
 
@@ -603,7 +608,7 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
         AddValueRow(g, 1, Field("CBa2"), QString(), m_cbKa2);
         g->addWidget(captionOf(other, "LblVoltage", tr("Supply voltage")), 2, 0);
         m_cbVoltage = listBox(other, "CBVoltage", {QStringLiteral("DC24V")});
-        g->addWidget(m_cbVoltage, 2, 1, 1, 2);
+        g->addWidget(m_cbVoltage, 2, 1, 1, 3);
         connect(m_cbka1, &QCheckBox::clicked, this, &TFrmSelectionActuator::CBka1Click);
         connect(m_cbKa2, &QCheckBox::clicked, this, &TFrmSelectionActuator::CBKa2Click);
     }
@@ -782,7 +787,9 @@ void TFrmSelectionActuator::BindUnits()
 void TFrmSelectionActuator::StrokeParameter()
 {
     TValueField& stroke = Field("CBStroke");
-    stroke.sb->BindComboBox(Family, StrokeParaId(), stroke.cb);
+    // Binding starts the field at its first standard value: a stroke of the same
+    // list (one restored from a history file) is kept.
+    if (stroke.sb->ParaId() != StrokeParaId()) stroke.sb->BindComboBox(Family, StrokeParaId(), stroke.cb);
     ValueChanged(stroke);
 }
 
@@ -817,7 +824,8 @@ void TFrmSelectionActuator::hideEvent(QHideEvent* e)
 void TFrmSelectionActuator::FormShow()
 {
     if (sizing::TBaseClass* base = sizing::BaseClass())
-        base->HelpTopic = WorkMode() == wmActuatorCalculat ? QStringLiteral("5-1-1.htm") : QStringLiteral("4-1-1.htm");
+        base->HelpTopic =
+            WorkMode() == wmActuatorCalculat ? QStringLiteral("5-1-1.htm") : QStringLiteral("4-1-1.htm");
     ImgQdrClick();
     for (int page : {0, 1, 2, 3, 4, 6, 7})
         MarkPicture(page, 0);
@@ -1039,7 +1047,8 @@ bool TFrmSelectionActuator::FillConditions(bool report)
     const std::optional<double> ratio = sizing::ParseNumber(m_cbTime_Ratio->text().trimmed());
     if (!ratio && report) {
         const QString typed = m_cbTime_Ratio->text().trimmed();
-        showWarning((typed.isEmpty() ? QStringLiteral("\"\"") : typed) + messageText(QStringLiteral("MSGConvertError")),
+        showWarning((typed.isEmpty() ? QStringLiteral("\"\"") : typed) +
+                        messageText(QStringLiteral("MSGConvertError")),
                     m_lblTime_Ratio->text(), window());
         m_cbTime_Ratio->setFocus(Qt::OtherFocusReason);
         return false;
@@ -1085,7 +1094,8 @@ bool TFrmSelectionActuator::CheckInputs()
     // A refused value stays in the button (the field's change took it): the fields
     // in view are checked again before anything is judged.
     for (TValueField& f : m_fields)
-        if (f.cb->isVisibleTo(this) && f.cb->isEnabled() && !f.sb->CheckComboInput(CaptionOf(f))) return false;
+        if (f.cb->isVisibleTo(this) && f.cb->isEnabled() && !f.sb->CheckComboInput(CaptionOf(f)))
+            return false;
     if (m_cbTime_Ratio->isVisibleTo(this) && !m_sbTimRatio->CheckTextInput(m_lblTime_Ratio)) return false;
     return true;
 }
@@ -1149,7 +1159,8 @@ bool TFrmSelectionActuator::eventFilter(QObject* watched, QEvent* e)
 {
     auto* picture = qobject_cast<QLabel*>(watched);
     if (picture && picture->property(PictureProperty).toBool()) {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
             picture->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
             if (picture == m_imgQdr)
                 ImgQdrClick();
@@ -1174,8 +1185,12 @@ bool TFrmSelectionActuator::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        // Opening a drop-down list or leaving the window is not leaving the field.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        // Opening a drop-down list, leaving the window or the screen going away (a page
+        // switch, New) is not leaving the field.
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !field ||
+            !field->isVisible())
+            return false;
         if (watched == m_cbTime_Ratio) {
             m_sbTimRatio->CheckTextInput(m_lblTime_Ratio);
         }

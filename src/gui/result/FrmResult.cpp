@@ -15,6 +15,7 @@
 #include "sizing/locale/UnitText.h"
 #include "sizing/locale/XMLLan.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -56,11 +57,11 @@ constexpr int WorkBoxWidth = 74;
 
 // The widths of the result table's columns: name, unit, value, allowable,
 // load factor, explanation.
-constexpr int ColUnit = 54;
-constexpr int ColValue = 62;
-constexpr int ColAllowed = 104;
-constexpr int ColRate = 58;
-constexpr int ColExplain = 38;
+constexpr int ColUnit = 50;
+constexpr int ColValue = 58;
+constexpr int ColAllowed = 94;
+constexpr int ColRate = 54;
+constexpr int ColExplain = 34;
 
 sizing::TBaseClass& base()
 {
@@ -230,7 +231,8 @@ QValueAxis* makeAxis(const QColor& labels)
     auto* axis = new QValueAxis;
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setLabelFormat(QStringLiteral("%g"));
+    // Localized labels need a precision in the format.
+    axis->setLabelFormat(QStringLiteral("%.4g"));
     axis->setMinorTickCount(0);
     QFont f = axis->labelsFont();
     f.setPixelSize(10);
@@ -242,6 +244,13 @@ QValueAxis* makeAxis(const QColor& labels)
     axis->setTitleFont(t);
     axis->setTitleBrush(labels);
     return axis;
+}
+
+// Long texts (model numbers, guide names) show from their start.
+void setFieldText(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
 }
 
 // A number text the page shows as it is (no unit), in the user's notation.
@@ -297,8 +306,8 @@ void TFrmResult::BuildControls()
     columns->setSpacing(6);
     outer->addLayout(columns, 1);
     m_leftColumn = BuildLeftColumn(this);
-    columns->addWidget(m_leftColumn, 52);
-    columns->addWidget(BuildMiddleColumn(this), 22);
+    columns->addWidget(m_leftColumn, 50);
+    columns->addWidget(BuildMiddleColumn(this), 24);
     columns->addWidget(BuildRightColumn(this), 26);
 }
 
@@ -328,6 +337,8 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
         m_chart->setMargins(QMargins(2, 2, 2, 2));
         m_chart->setBackgroundRoundness(0);
         m_chart->setLocalizeNumbers(true);
+        m_chart->setBackgroundBrush(Qt::white);
+        m_chart->setBackgroundPen(Qt::NoPen);
         m_speedSeries = new QLineSeries;
         m_speedSeries->setObjectName("SeriesSpeed");
         m_speedSeries->setPen(QPen(SpeedColour, 1.5));
@@ -350,6 +361,7 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
         m_chartView->setObjectName("ChartTime");
         m_chartView->setRenderHint(QPainter::Antialiasing);
         m_chartView->setFrameShape(QFrame::NoFrame);
+        m_chartView->setBackgroundBrush(Qt::white);
         pl->addWidget(m_chartView, 1);
         m_lblInstruction3 = makeLabel(page, "LblInstruction3", "", 11, false, Muted);
         m_lblInstruction3->setWordWrap(true);
@@ -488,10 +500,10 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
                                  const char* caption, const char* fieldName, const char* unitName) {
             TTimeControls t;
             QLabel* l = makeLabel(owner, labelName, QString::fromLatin1(caption));
-            t.field = makeField(owner, QString::fromLatin1(fieldName), 58);
+            t.field = makeField(owner, QString::fromLatin1(fieldName), 54);
             t.field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             t.unit = makeUnit(owner, QString::fromLatin1(unitName));
-            t.unit->setFixedWidth(36);
+            t.unit->setFixedWidth(32);
             grid->addWidget(l, row, col);
             grid->addWidget(t.field, row, col + 1);
             grid->addWidget(t.unit, row, col + 2);
@@ -509,7 +521,7 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
         tg->addWidget(m_pnlT5, 1, 0, 1, 3);
         m_t = timeLine(m_pnlTimeResult, tg, 1, 4, "LblT", "T", "RetT", "SBT");
         for (int c : {3, 7})
-            tg->setColumnMinimumWidth(c, 12);
+            tg->setColumnMinimumWidth(c, 8);
         tg->setColumnStretch(11, 1);
 
         m_sbCalculate = new QPushButton("Calculate", m_pnlTimeResult);
@@ -529,11 +541,9 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
         head->addWidget(makeLabel(card, "LblRateResult", "Load factors", 13, true, Slate));
         head->addStretch(1);
         m_pnlOk = headingPanel(card, "PnlOk", "OK", 22);
-        m_pnlOk->setMinimumWidth(120);
         setColour(m_pnlOk, QPalette::Window, QColor(225, 242, 228));
         setColour(m_pnlOk, QPalette::WindowText, QColor(30, 120, 50));
         m_pnlNG = headingPanel(card, "PnlNG", "NG", 22);
-        m_pnlNG->setMinimumWidth(120);
         setColour(m_pnlNG, QPalette::Window, QColor(253, 232, 232));
         setColour(m_pnlNG, QPalette::WindowText, QColor(190, 20, 20));
         m_pnlOk->hide();
@@ -637,15 +647,15 @@ QWidget* TFrmResult::BuildMiddleColumn(QWidget* parent)
     card->setMinimumWidth(220);
     auto* v = new QVBoxLayout(card);
     v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(4);
+    v->setSpacing(2);
 
     m_panChrst = headingPanel(card, "panChrst", "");
     v->addWidget(m_panChrst);
 
     m_imgMs = new TFitPicture(card);
     m_imgMs->setObjectName("ImgMs");
-    m_imgMs->setMinimumHeight(90);
-    m_imgMs->setMaximumHeight(150);
+    m_imgMs->setMinimumHeight(60);
+    m_imgMs->setMaximumHeight(130);
     v->addWidget(m_imgMs, 1);
     m_lblMs = makeLabel(card, "LblMs", "", 12, false, Muted);
     m_lblMs->setAlignment(Qt::AlignCenter);
@@ -682,27 +692,28 @@ QWidget* TFrmResult::BuildMiddleColumn(QWidget* parent)
     v->addWidget(makeLabel(card, "LblSpecifications", "Specifications", 13, true, Slate));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(2);
     grid->setColumnStretch(0, 1);
     int line = 0;
-    const auto spec = [&](QWidget* owner, QGridLayout* g, int row, const char* labelName, const char* caption,
-                          const char* fieldName, const char* unitName, const char* unit,
-                          int fieldWidth = 64) {
+    const auto dataLine = [&](QWidget* owner, QGridLayout* g, int row, const char* labelName,
+                              const char* caption, const char* fieldName, const char* unitName,
+                              const char* unit, int fieldWidth = 58) {
         QLabel* l = makeLabel(owner, labelName, QString::fromLatin1(caption));
         l->setWordWrap(true);
         QLineEdit* f = makeField(owner, QString::fromLatin1(fieldName), fieldWidth);
+        f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLabel* u = makeLabel(owner, unitName, QString::fromLatin1(unit), 11, false, Muted);
-        u->setFixedWidth(32);
+        u->setFixedWidth(30);
         g->addWidget(l, row, 0);
         g->addWidget(f, row, 1);
         g->addWidget(u, row, 2);
         return f;
     };
     // Two-line captions: the second line is dropped when a language leaves it empty.
-    const auto twoLineSpec = [&](const char* name1, const char* caption1, const char* name2,
+    const auto twoLineData = [&](const char* name1, const char* caption1, const char* name2,
                                  const char* caption2, const char* fieldName, const char* unitName,
                                  QLabel*& second) {
-        QLineEdit* f = spec(card, grid, line, name1, caption1, fieldName, unitName, "W");
+        QLineEdit* f = dataLine(card, grid, line, name1, caption1, fieldName, unitName, "W");
         QLayoutItem* item = grid->itemAtPosition(line, 0);
         QWidget* first = item ? item->widget() : nullptr;
         grid->removeWidget(first);
@@ -715,43 +726,50 @@ QWidget* TFrmResult::BuildMiddleColumn(QWidget* parent)
         ++line;
         return f;
     };
-    m_retPowerRated = spec(card, grid, line++, "LblPower_rated", "Rated power", "RetPower_rated",
-                           "LblPower_ratedUnit", "W");
-    m_retPowerStandBy = twoLineSpec("LblPower_stand_by1", "Stand-by power", "LblPower_stand_by2", "",
+    m_retPowerRated = dataLine(card, grid, line++, "LblPower_rated", "Rated power", "RetPower_rated",
+                               "LblPower_ratedUnit", "W");
+    m_retPowerStandBy = twoLineData("LblPower_stand_by1", "Stand-by power", "LblPower_stand_by2", "",
                                     "RetPower_stand_by", "LblPower_stand_byUnit", m_lblPowerStandBy2);
     m_retPowerInstantaneous =
-        twoLineSpec("LblPower_instantaneous1", "Max. instantaneous", "LblPower_instantaneous2", "power",
+        twoLineData("LblPower_instantaneous1", "Max. instantaneous", "LblPower_instantaneous2", "power",
                     "RetPower_instantaneous", "LblPower_instantaneousUnit", m_lblPowerInstantaneous2);
-    m_retGuide = spec(card, grid, line++, "LblGuide", "Guide", "RetGuide", "LblGuideUnit", "", 96);
-    grid->addWidget(m_retGuide, line - 1, 1, 1, 2);
+    // Guide and drive are names: the field takes the rest of the line.
+    const auto nameLine = [](QWidget* owner, QBoxLayout* box, const char* labelName, const char* caption,
+                             const char* fieldName) {
+        box->setSpacing(4);
+        box->addWidget(makeLabel(owner, labelName, QString::fromLatin1(caption)));
+        QLineEdit* f = makeField(owner, QString::fromLatin1(fieldName));
+        f->setMinimumWidth(92);
+        box->addWidget(f, 1);
+        return f;
+    };
+    auto* guideLine = new QHBoxLayout;
+    m_retGuide = nameLine(card, guideLine, "LblGuide", "Guide", "RetGuide");
+    grid->addLayout(guideLine, line++, 0, 1, 3);
     v->addLayout(grid);
 
     m_pnlSpecificationsMiddle = new QWidget(card);
     m_pnlSpecificationsMiddle->setObjectName("PnlSpecifications_middle");
-    auto* mg = new QGridLayout(m_pnlSpecificationsMiddle);
+    auto* mg = new QHBoxLayout(m_pnlSpecificationsMiddle);
     mg->setContentsMargins(0, 0, 0, 0);
-    mg->setHorizontalSpacing(4);
-    mg->setColumnStretch(0, 1);
-    m_retDrive =
-        spec(m_pnlSpecificationsMiddle, mg, 0, "LblDrive", "Drive", "RetDrive", "LblDriveUnit", "", 96);
-    mg->addWidget(m_retDrive, 0, 1, 1, 2);
+    m_retDrive = nameLine(m_pnlSpecificationsMiddle, mg, "LblDrive", "Drive", "RetDrive");
     v->addWidget(m_pnlSpecificationsMiddle);
 
     auto* rest = new QGridLayout;
     rest->setHorizontalSpacing(4);
-    rest->setVerticalSpacing(3);
+    rest->setVerticalSpacing(2);
     rest->setColumnStretch(0, 1);
     line = 0;
-    m_retFeedScrewLead = spec(card, rest, line++, "LblFeed_screw_lead", "Screw lead", "RetFeed_screw_lead",
-                              "LblFeed_screw_leadUnit", "mm");
-    m_retRepeatability = spec(card, rest, line++, "LblRepeatability", "Repeatability", "RetRepeatability",
-                              "LblRepeatabilityUnit", "mm");
-    m_retTemperature = spec(card, rest, line++, "LblTemperature", "Operating temperature", "RetTemperature",
-                            "LblTemperatureUnit", "degC");
-    m_retHumidity =
-        spec(card, rest, line++, "LblHumidity", "Operating humidity", "RetHumidity", "LblHumidityUnit", "%");
-    m_retMMainBody =
-        spec(card, rest, line++, "Lblm_Main_body", "Body mass", "Retm_Main_body", "Lblm_Main_bodyUnit", "kg");
+    m_retFeedScrewLead = dataLine(card, rest, line++, "LblFeed_screw_lead", "Screw lead",
+                                  "RetFeed_screw_lead", "LblFeed_screw_leadUnit", "mm");
+    m_retRepeatability = dataLine(card, rest, line++, "LblRepeatability", "Repeatability", "RetRepeatability",
+                                  "LblRepeatabilityUnit", "mm");
+    m_retTemperature = dataLine(card, rest, line++, "LblTemperature", "Operating temperature",
+                                "RetTemperature", "LblTemperatureUnit", "degC");
+    m_retHumidity = dataLine(card, rest, line++, "LblHumidity", "Operating humidity", "RetHumidity",
+                             "LblHumidityUnit", "%");
+    m_retMMainBody = dataLine(card, rest, line++, "Lblm_Main_body", "Body mass", "Retm_Main_body",
+                              "Lblm_Main_bodyUnit", "kg");
     v->addLayout(rest);
     v->addStretch(0);
     return card;
@@ -780,6 +798,7 @@ QWidget* TFrmResult::BuildRightColumn(QWidget* parent)
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(4);
         c.label = makeLabel(c.line, labelName, QString::fromLatin1(caption));
+        c.label->setWordWrap(true);
         c.field = makeField(c.line, QString::fromLatin1(fieldName));
         h->addWidget(c.label, 1);
         if (unitName) {
@@ -854,7 +873,11 @@ QWidget* TFrmResult::BuildRightColumn(QWidget* parent)
         if (c == &m_ratioIn || c == &m_voltageIn) continue;
         connect(b, &QToolButton::clicked, this, [this, b] { ConditionUnitClick(b); });
     }
-    m_voltageIn.unit->setEnabled(false);
+    // The voltage text carries its unit; the button only keeps the column.
+    QSizePolicy keep = m_voltageIn.unit->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_voltageIn.unit->setSizePolicy(keep);
+    m_voltageIn.unit->hide();
 
     v->addStretch(1);
 
@@ -910,6 +933,9 @@ void TFrmResult::FormCreate()
     LoadPicture(m_imgPress, "Press_" + language, true);
 
     m_rangeSeparator = messageText(QStringLiteral("MSGLianJie"));
+    // The verdict panels hold their caption on one line.
+    for (TPanel* p : {m_pnlOk, m_pnlNG})
+        p->setMinimumWidth(p->fontMetrics().horizontalAdvance(p->Caption()) + 24);
 
     const bool check = WorkMode() == wmActuatorCalculat;
     m_panChrst->setCaption((check ? m_panChrst2 : m_panChrst1)->text());
@@ -1010,13 +1036,13 @@ void TFrmResult::BindUnits()
     constexpr int family = 1;
     for (TWorkingControls* w : {&m_a1, &m_a2, &m_stroke, &m_v, &m_startPoint, &m_pressingSpeed})
         w->unit->BindComboBox(family, w->unit->Tag() * 10, w->box);
-    static constexpr int lists[9] = {900, 900, 910, 920, 930, 930, 920, 960, 930};
     for (int n = 1; n <= 9; ++n) {
         TRowControls& r = m_rows[std::size_t(n - 1)];
         const int item = 900 + n - 1;
-        r.unit->BindTextField(family, item, r.value, lists[n - 1]);
-        r.upperUnit->BindTextField(family, item, r.upper, lists[n - 1]);
-        if (r.lowerUnit) r.lowerUnit->BindTextField(family, item, r.lower, lists[n - 1]);
+        const int list = sizing::ResultRowUnitList(n);
+        r.unit->BindTextField(family, item, r.value, list);
+        r.upperUnit->BindTextField(family, item, r.upper, list);
+        if (r.lowerUnit) r.lowerUnit->BindTextField(family, item, r.lower, list);
     }
     const struct {
         TConditionLine* line;
@@ -1132,11 +1158,11 @@ void TFrmResult::FillWorkingValues(const sizing::TConditionJudge& c)
 void TFrmResult::FillConditionBlock(const sizing::TConditionJudge& c)
 {
     const sizing::TActuatorConditionStr& s = sizing::ActuatorConditionStr();
-    m_typeIn.field->setText(s.TypeText);
-    m_applicationIn.field->setText(s.UseText);
-    m_mountingIn.field->setText(s.MountingText);
-    m_guideIn.field->setText(s.GuideText);
-    m_driveIn.field->setText(s.DriveText);
+    setFieldText(m_typeIn.field, s.TypeText);
+    setFieldText(m_applicationIn.field, s.UseText);
+    setFieldText(m_mountingIn.field, s.MountingText);
+    setFieldText(m_guideIn.field, s.GuideText);
+    setFieldText(m_driveIn.field, s.DriveText);
     const struct {
         TConditionLine* line;
         double value;
@@ -1148,9 +1174,9 @@ void TFrmResult::FillConditionBlock(const sizing::TConditionJudge& c)
                    {&m_mJig, c.m_jig},      {&m_fIn, c.F}};
     for (const auto& n : numbers)
         n.line->unit->SetValue(n.value);
-    m_ratioIn.field->setText(generalText(c.Time_Ratio));
-    m_voltageIn.field->setText(c.Voltage);
-    m_motorTypeIn.field->setText(c.MotorType);
+    setFieldText(m_ratioIn.field, generalText(c.Time_Ratio));
+    setFieldText(m_voltageIn.field, c.Voltage);
+    setFieldText(m_motorTypeIn.field, c.MotorType);
 }
 
 void TFrmResult::FillDeviceTable()
@@ -1166,21 +1192,21 @@ void TFrmResult::FillDeviceTable()
             .DataText(QStringLiteral("Actuator"), QString::number(id), kind)
             .value_or(QString());
     };
-    m_retModelNo->setText(t.asString("Model_No"));
-    m_retController->setText(m_model->Controller().value_or(QString()));
-    m_retSoftware->setText(t.asString("Software"));
-    m_retTeachingBox->setText(t.asString("Teaching_box"));
-    m_retPowerRated->setText(fixed("Power_rated", 2));
-    m_retPowerStandBy->setText(fixed("Power_stand_by", 2));
-    m_retPowerInstantaneous->setText(fixed("Power_instantaneous", 2));
-    m_retGuide->setText(dataText(QStringLiteral("Guide"), t.asInteger("Guide_ID")));
-    m_retDrive->setText(dataText(QStringLiteral("Drive"), t.asInteger("Drive_ID")));
-    m_retFeedScrewLead->setText(fixed("Feed_screw_lead", 2));
-    m_retRepeatability->setText(t.asString("Repeatability"));
-    m_retTemperature->setText(generalText(t.asFloat("TemperatureMin")) + m_rangeSeparator +
-                              generalText(t.asFloat("TemperatureMax")));
-    m_retHumidity->setText(t.asString("Humidity"));
-    m_retMMainBody->setText(fixed("m_Main_body", 2));
+    setFieldText(m_retModelNo, t.asString("Model_No"));
+    setFieldText(m_retController, m_model->Controller().value_or(QString()));
+    setFieldText(m_retSoftware, t.asString("Software"));
+    setFieldText(m_retTeachingBox, t.asString("Teaching_box"));
+    setFieldText(m_retPowerRated, fixed("Power_rated", 2));
+    setFieldText(m_retPowerStandBy, fixed("Power_stand_by", 2));
+    setFieldText(m_retPowerInstantaneous, fixed("Power_instantaneous", 2));
+    setFieldText(m_retGuide, dataText(QStringLiteral("Guide"), t.asInteger("Guide_ID")));
+    setFieldText(m_retDrive, dataText(QStringLiteral("Drive"), t.asInteger("Drive_ID")));
+    setFieldText(m_retFeedScrewLead, fixed("Feed_screw_lead", 2));
+    setFieldText(m_retRepeatability, t.asString("Repeatability"));
+    setFieldText(m_retTemperature, generalText(t.asFloat("TemperatureMin")) + m_rangeSeparator +
+                                       generalText(t.asFloat("TemperatureMax")));
+    setFieldText(m_retHumidity, t.asString("Humidity"));
+    setFieldText(m_retMMainBody, fixed("m_Main_body", 2));
 }
 
 void TFrmResult::ClearDeviceTable()
@@ -1255,7 +1281,7 @@ void TFrmResult::ShowRow(int n)
     c.rate->setText(r.RateText);
     c.upper->setText(r.UpperText);
     if (c.lower) c.lower->setText(r.LowerText);
-    c.unit->setEnabled(n != 8 && r.UnitEnabled);
+    c.unit->setEnabled(r.UnitEnabled);
     ShowJudgement(r.Verdict == sizing::TVerdict::NG, c.name, c.explain, c.unit, c.value, c.allowed, c.rate);
 }
 

@@ -34,8 +34,8 @@ class TSkinButton;
 class TSpeedButtonEx;
 
 // The result page of an actuator selection (work mode 0) or check (mode 3):
-// for one model the input conditions, the model's devices and
-// specifications, the nine result rows with their verdicts, the motion times
+// for one model the input conditions, the devices and catalogue data of the
+// model, the nine result rows with their verdicts, the motion times
 // and the speed/displacement chart. Every number comes from
 // sizing::TResultModel; the page shows it and passes the engineer's working
 // values back.
