@@ -1,0 +1,647 @@
+// The actuator result page driven as a user would, on a full start from a copy
+// of the program folder and models of the shipped catalogue.
+#include "gui/core/AppServices.h"
+#include "gui/core/FrmMainShell.h"
+#include "gui/core/Panel.h"
+#include "gui/core/SkinButton.h"
+#include "gui/core/Startup.h"
+#include "gui/locale/SpeedButtonEx.h"
+#include "gui/result/FrmResult.h"
+#include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/SelectionEngine.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/core/NumberText.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_FrmResult";
+        static char* argv[] = {name, nullptr};
+        m_app = new QApplication(argc, argv);
+        // The expected texts below are written with a decimal point.
+        QLocale::setDefault(QLocale::c());
+    }
+    void TearDown() override { delete m_app; }
+
+  private:
+    QApplication* m_app = nullptr;
+};
+const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// The page's entries as the language files will carry them; added to the
+// copy's English file while the shipped file lacks them.
+const char* const ResultEntries = R"xml(<Fragment><Forms><FrmResult>
+<Item ItemName="ChartTime.LeftAxis.Title.Caption" value="Speed (mm/s)"/>
+<Item ItemName="ChartTime.RightAxis.Title.Caption" value="Position (mm)"/>
+<Item ItemName="ChartTime.BottomAxis.Title.Caption" value="Time (s)"/>
+<Item ItemName="LblName1.Caption" value="Acceleration"/>
+<Item ItemName="PnlOk.Caption" value="OK: every value is allowed"/>
+<Item ItemName="PnlNG.Caption" value="NG: see the rows in red"/>
+</FrmResult></Forms><Messages>
+<MSGMODELMISSING>This model is no longer in the product database.</MSGMODELMISSING>
+</Messages></Fragment>)xml";
+
+void AddMissingEntries(const QString& languageFile)
+{
+    QFile f(languageFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(f.readAll()));
+    f.close();
+    QDomDocument fragment;
+    ASSERT_TRUE(fragment.setContent(QByteArray(ResultEntries)));
+    const QDomElement root = doc.documentElement();
+    for (const char* section : {"Forms", "Messages"}) {
+        QDomElement target = root.firstChildElement(section);
+        const QDomElement source = fragment.documentElement().firstChildElement(section);
+        for (QDomElement e = source.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            if (target.firstChildElement(e.tagName()).isNull()) target.appendChild(doc.importNode(e, true));
+    }
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(doc.toByteArray(2));
+}
+
+sizing::TConditionJudge Base(const char* series, int type, double stroke)
+{
+    sizing::TConditionJudge c;
+    c.Temperature = 25;
+    c.TypeID = type;
+    c.Series = series;
+    c.Stroke = c.StrokeStd = stroke;
+    c.a1 = c.a2 = 1000;
+    return c;
+}
+
+// Rod type, transfer, horizontal, first guide: condition case 1.
+sizing::TConditionJudge RodTransfer(double m = 3, double v = 200)
+{
+    sizing::TConditionJudge c = Base("QDR", 1, 100);
+    c.m = m;
+    c.V = v;
+    return c;
+}
+
+// Rod type, pushing, horizontal, first guide: condition case 3.
+sizing::TConditionJudge RodPushing()
+{
+    sizing::TConditionJudge c = Base("QDR", 1, 100);
+    c.Use = 1;
+    c.F = 100;
+    c.m_jig = 0.5;
+    c.Time_Ratio = 30;
+    c.V = 20;
+    return c;
+}
+
+// Slider type, transfer, horizontal, belt drive: condition case 5.
+sizing::TConditionJudge SliderTransfer()
+{
+    sizing::TConditionJudge c = Base("QDS", 2, 300);
+    c.m = 5;
+    c.V = 500;
+    c.Lx = c.Ly = c.Lz = 50;
+    return c;
+}
+
+class FrmResultTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::CopyProgramFolder(dir.path()));
+        AddMissingEntries(dir.filePath("Language/English.xml"));
+        sizing::SetProgramFolder(dir.path());
+        SetNonInteractive(true);
+        auto started = StartProgram({true});
+        ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
+        program = std::make_unique<StartedProgram>(std::move(*started));
+        shell = program->mainWindow.get();
+        shell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell));
+        TakeNonInteractiveLog();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        SetWorkMode(wmActuatorSelect);
+        SetNonInteractive(false);
+    }
+
+    // The first model the selection engine finds for the conditions (which
+    // must pass it); the context then holds `shown` as its conditions.
+    QString ModelFor(const sizing::TConditionJudge& select, int conditionCase,
+                     std::optional<sizing::TConditionJudge> shown = std::nullopt)
+    {
+        sizing::TBaseClass* base = sizing::BaseClass();
+        sizing::TEngineContext ctx = base->Engine();
+        QString filter;
+        const int code = sizing::SelectByConditions(ctx, select, filter);
+        EXPECT_EQ(code, 0);
+        if (code != 0 || base->QueryResult.isEmpty()) return {};
+        sizing::TConditionJudge c = shown.value_or(select);
+        c.MotorTypeID = quint8(base->QueryResult.asInteger("Motor_type_ID"));
+        c.MotorType = sizing::MotorTypeNames()[c.MotorTypeID];
+        base->ConditionJudge = c;
+        sizing::TActuatorConditionStr& s = sizing::ActuatorConditionStr();
+        s = sizing::TActuatorConditionStr{};
+        s.TypeText = "type";
+        s.UseText = c.Use == 1 ? "pushing" : "transfer";
+        s.MountingText = "horizontal";
+        s.GuideText = "guide";
+        s.DriveText = "drive";
+        s.ConditionCase = conditionCase;
+        return base->QueryResult.asString("Model_No");
+    }
+
+    TFrmResult* Open(int mode, const sizing::TConditionJudge& select, int conditionCase,
+                     std::optional<sizing::TConditionJudge> shown = std::nullopt)
+    {
+        SetWorkMode(mode);
+        model = ModelFor(select, conditionCase, shown);
+        TFrmResult* page = OpenResultScreen(model, QPixmap(), "horizontal");
+        EXPECT_NE(page, nullptr);
+        settle();
+        return page;
+    }
+
+    template <class W> W* child(TFrmResult* page, const QString& name) const
+    {
+        W* w = page->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QString text(TFrmResult* page, const QString& name) const
+    {
+        if (auto* w = child<QLineEdit>(page, name)) return w->text();
+        return {};
+    }
+    // Types into a working value field as the user does.
+    void type(TFrmResult* page, const char* box, const QString& keys)
+    {
+        QComboBox* b = child<QComboBox>(page, box);
+        b->setFocus();
+        b->lineEdit()->selectAll();
+        QTest::keyClicks(b->lineEdit(), keys);
+        settle();
+    }
+    void click(TFrmResult* page, const char* button)
+    {
+        auto* b = child<QAbstractButton>(page, button);
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static bool logHas(const QStringList& log, const QString& text)
+    {
+        for (const QString& line : log)
+            if (line.contains(text)) return true;
+        return false;
+    }
+    static QString message(const char* key) { return sizing::BaseClass()->Lan().MessageText(key); }
+    static bool isRed(QWidget* w) { return w->palette().color(QPalette::Text) == QColor(Qt::red); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<StartedProgram> program;
+    TFrmMainShell* shell = nullptr;
+    QString model;
+};
+
+} // namespace
+
+TEST_F(FrmResultTest, ARowAtItsLimitIsOkAndAboveItNgWithTheVerdictPanelsOfCheckMode)
+{
+    const struct {
+        const char* name;
+        int mode;
+        double a1;
+        const char* rate;
+        bool ng;
+        bool ok, ngPanel;
+    } cases[] = {
+        {"selection, exactly at the bound", wmActuatorSelect, 3000, "100.0%", false, false, false},
+        {"check, exactly at the bound", wmActuatorCalculat, 3000, "100.0%", false, true, false},
+        {"check, above the bound", wmActuatorCalculat, 3500, "116.7%", true, false, true},
+        {"check, well within", wmActuatorCalculat, 1000, "33.3%", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sizing::TConditionJudge shown = RodTransfer();
+        shown.a1 = c.a1;
+        // The rod's horizontal bound is 3000 mm/s2 for a mass the 3000 class carries.
+        TFrmResult* page = Open(c.mode, RodTransfer(), 1, shown);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->HasModel());
+        EXPECT_EQ(text(page, "RetValue1"), QString::number(c.a1));
+        EXPECT_EQ(text(page, "RetMax1"), "0 - 3000");
+        EXPECT_EQ(text(page, "RetRate1"), c.rate);
+        auto* explain = child<QToolButton>(page, "SBShuoming0");
+        EXPECT_EQ(explain->text(), c.ng ? "NG" : "OK");
+        EXPECT_EQ(explain->isEnabled(), c.ng);
+        EXPECT_EQ(isRed(child<QLineEdit>(page, "RetValue1")), c.ng);
+        EXPECT_EQ(isRed(child<QLineEdit>(page, "RetRate1")), c.ng);
+        EXPECT_FALSE(isRed(child<QLineEdit>(page, "RetValue2")));
+        // Explanations and verdicts belong to check mode.
+        EXPECT_EQ(explain->isVisible(), c.mode == wmActuatorCalculat);
+        EXPECT_EQ(child<TPanel>(page, "PnlOk")->isVisible(), c.ok);
+        EXPECT_EQ(child<TPanel>(page, "PnlNG")->isVisible(), c.ngPanel);
+        if (c.ng) {
+            TakeNonInteractiveLog();
+            QTest::mouseClick(explain, Qt::LeftButton);
+            const QStringList log = TakeNonInteractiveLog();
+            ASSERT_EQ(log.size(), 1);
+            EXPECT_TRUE(log[0].startsWith(child<QLabel>(page, "LblName1")->text() + ":"));
+            EXPECT_TRUE(log[0].contains(QString(message("MSGExplaintion1")).section(QChar(0x0D), 0, 0)));
+        }
+    }
+}
+
+TEST_F(FrmResultTest, ARowsUnitButtonConvertsValueAndRangeTogetherAndKeepsTheLoadFactor)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodTransfer(3, 200), 1);
+    ASSERT_NE(page, nullptr);
+    // Rows 1 and 3: acceleration 1000 of 3000 mm/s2, speed 200 in 5 - 500 mm/s.
+    ASSERT_EQ(text(page, "RetValue1"), "1000");
+    ASSERT_EQ(text(page, "RetMax1"), "0 - 3000");
+    const QString rate1 = text(page, "RetRate1");
+    const QString rate3 = text(page, "RetRate3");
+
+    const struct {
+        const char* unit;
+        const char* value;
+        const char* allowed;
+    } accelerations[] = {
+        {"G", "0.10", "0 - 0.31"}, {"inch/s²", "39.4", "0 - 118.1"}, {"mm/s²", "1000", "0 - 3000"}};
+    for (const auto& a : accelerations) {
+        SCOPED_TRACE(a.unit);
+        click(page, "SBUnit1");
+        EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnit1")->text(), QString::fromUtf8(a.unit));
+        EXPECT_EQ(text(page, "RetValue1"), a.value);
+        EXPECT_EQ(text(page, "RetMax1"), a.allowed);
+        EXPECT_EQ(text(page, "RetRate1"), rate1);
+        EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnitMax1")->ItemIndex(),
+                  child<TSpeedButtonEx>(page, "SBUnit1")->ItemIndex());
+    }
+
+    // A row with a lower bound converts both bounds.
+    click(page, "SBUnit3");
+    EXPECT_EQ(text(page, "RetValue3"), "7.87");
+    EXPECT_EQ(text(page, "RetMax3"), "0.20 - 19.69");
+    EXPECT_EQ(text(page, "RetMax3Min"), "0.20");
+    EXPECT_EQ(text(page, "RetMax3Max"), "19.69");
+    EXPECT_EQ(text(page, "RetRate3"), rate3);
+
+    // A condition field switches only when it shows a positive number.
+    click(page, "SBStroke_in");
+    EXPECT_EQ(text(page, "RetStroke_in"), "3.94");
+    ASSERT_EQ(text(page, "RetL_in"), "0");
+    const QString unitL = child<TSpeedButtonEx>(page, "SBL_in")->text();
+    click(page, "SBL_in");
+    EXPECT_EQ(child<TSpeedButtonEx>(page, "SBL_in")->text(), unitL);
+    EXPECT_EQ(text(page, "RetL_in"), "0");
+}
+
+TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOutAgain)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodTransfer(3, 200), 1);
+    ASSERT_NE(page, nullptr);
+    auto* calculate = child<QPushButton>(page, "SBCalculate");
+    EXPECT_FALSE(calculate->isEnabled());
+    const QString total = text(page, "RetT");
+    ASSERT_FALSE(total.isEmpty());
+
+    // A minus sign never reaches the field.
+    type(page, "CBV", "-");
+    EXPECT_EQ(child<QComboBox>(page, "CBV")->currentText(), "200");
+    EXPECT_FALSE(calculate->isEnabled());
+    type(page, "CBV", "300");
+    EXPECT_EQ(child<QComboBox>(page, "CBV")->currentText(), "300");
+    EXPECT_TRUE(calculate->isEnabled());
+    EXPECT_EQ(text(page, "RetValue3"), "");
+    EXPECT_EQ(text(page, "RetRate1"), "");
+    EXPECT_EQ(text(page, "RetT"), "");
+    EXPECT_FALSE(child<TSpeedButtonEx>(page, "SBT")->isEnabled());
+    EXPECT_EQ(page->SpeedSeries()->count(), 0);
+
+    TakeNonInteractiveLog();
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+    EXPECT_FALSE(calculate->isEnabled());
+    EXPECT_EQ(text(page, "RetValue3"), "300");
+    EXPECT_EQ(text(page, "RetRate3"), "60.0%");
+    EXPECT_EQ(text(page, "RetValue1"), "1000");
+    EXPECT_FALSE(text(page, "RetT").isEmpty());
+    EXPECT_NE(text(page, "RetT"), total);
+    EXPECT_TRUE(child<TSpeedButtonEx>(page, "SBT")->isEnabled());
+    EXPECT_GT(page->SpeedSeries()->count(), 0);
+    // The speed axis follows the new speed: 300 gives 330 in steps of 110.
+    EXPECT_DOUBLE_EQ(page->LeftAxis()->max(), 330);
+    EXPECT_DOUBLE_EQ(page->LeftAxis()->tickInterval(), 110);
+    // The context's conditions are not changed by the working values.
+    EXPECT_EQ(sizing::BaseClass()->ConditionJudge.V, 200);
+
+    // A speed the engine refuses: the judgement's message, empty rows, times still.
+    type(page, "CBV", "2000");
+    TakeNonInteractiveLog();
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    settle();
+    const QStringList log = TakeNonInteractiveLog();
+    EXPECT_TRUE(logHas(log, message("MSGJUDGE4"))) << log.join('\n').toStdString();
+    EXPECT_EQ(text(page, "RetValue1"), "");
+    EXPECT_FALSE(text(page, "RetT").isEmpty());
+}
+
+TEST_F(FrmResultTest, AnUnreachablePushingStartPointGivesNoTimesAndAnEmptyChart)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodPushing(), 3);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(child<QWidget>(page, "PnlPressing")->isVisible());
+    EXPECT_TRUE(child<QWidget>(page, "PnlT5")->isVisible());
+    EXPECT_TRUE(child<QRadioButton>(page, "RdoUse2")->isChecked());
+    EXPECT_FALSE(text(page, "RetT5").isEmpty());
+
+    // From the start the move cannot be at the pushing speed.
+    type(page, "CBStartPoint", "0");
+    TakeNonInteractiveLog();
+    click(page, "SBCalculate");
+    const QStringList log = TakeNonInteractiveLog();
+    EXPECT_TRUE(logHas(log, message("MSGPRESSSPEED"))) << log.join('\n').toStdString();
+    for (const char* t : {"RetT1", "RetT2", "RetT3", "RetT5", "RetT"})
+        EXPECT_EQ(text(page, t), "") << t;
+    EXPECT_FALSE(child<TSpeedButtonEx>(page, "SBT1")->isEnabled());
+    EXPECT_EQ(page->SpeedSeries()->count(), 0);
+    EXPECT_EQ(page->PositionSeries()->count(), 0);
+    // The judgement itself passed: the rows are there.
+    EXPECT_EQ(text(page, "RetValue6"), "100.0");
+
+    // Choosing transfer hides the pushing lines and asks for a new calculation.
+    click(page, "RdoUse1");
+    EXPECT_FALSE(child<QWidget>(page, "PnlPressing")->isVisible());
+    EXPECT_FALSE(child<QWidget>(page, "PnlT5")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(page, "SBCalculate")->isEnabled());
+    EXPECT_EQ(text(page, "RetValue6"), "");
+    click(page, "SBCalculate");
+    EXPECT_FALSE(text(page, "RetT").isEmpty());
+    EXPECT_EQ(text(page, "RetT5"), "");
+}
+
+TEST_F(FrmResultTest, TheChartShowsTheModelsSeriesOnExactlyItsAxes)
+{
+    for (const auto& [name, select, conditionCase] :
+         {std::tuple{"transfer", RodTransfer(), 1}, std::tuple{"pushing", RodPushing(), 3},
+          std::tuple{"slider", SliderTransfer(), 5}}) {
+        SCOPED_TRACE(name);
+        TFrmResult* page = Open(wmActuatorSelect, select, conditionCase);
+        ASSERT_NE(page, nullptr);
+        const auto& motion = page->Model()->Motion();
+        ASSERT_TRUE(motion && motion->has_value());
+        const sizing::TMotionResult& m = **motion;
+        EXPECT_EQ(page->ChartView()->objectName(), "ChartTime");
+        EXPECT_FALSE(page->ChartView()->chart()->legend()->isVisible());
+        const struct {
+            QValueAxis* axis;
+            sizing::TAxis expected;
+            Qt::Alignment side;
+        } axes[] = {{page->LeftAxis(), m.Left, Qt::AlignLeft},
+                    {page->RightAxis(), m.Right, Qt::AlignRight},
+                    {page->BottomAxis(), m.Bottom, Qt::AlignBottom}};
+        for (const auto& a : axes) {
+            EXPECT_EQ(a.axis->alignment(), a.side);
+            EXPECT_DOUBLE_EQ(a.axis->min(), 0);
+            EXPECT_DOUBLE_EQ(a.axis->max(), a.expected.Max);
+            EXPECT_EQ(a.axis->tickType(), QValueAxis::TicksDynamic);
+            EXPECT_DOUBLE_EQ(a.axis->tickInterval(), a.expected.Increment);
+            EXPECT_DOUBLE_EQ(a.axis->tickAnchor(), 0);
+        }
+        EXPECT_EQ(page->SpeedSeries()->points(), m.Speed);
+        EXPECT_EQ(page->PositionSeries()->points(), m.Position);
+        // Speed against left and bottom, position against right and bottom.
+        EXPECT_TRUE(page->SpeedSeries()->attachedAxes().contains(page->LeftAxis()));
+        EXPECT_TRUE(page->PositionSeries()->attachedAxes().contains(page->RightAxis()));
+        EXPECT_GT(page->SpeedSeries()->pen().color().blue(), page->SpeedSeries()->pen().color().red());
+        EXPECT_GT(page->PositionSeries()->pen().color().red(), page->PositionSeries()->pen().color().blue());
+        EXPECT_DOUBLE_EQ(page->PositionSeries()->pen().widthF(), 2 * page->SpeedSeries()->pen().widthF());
+        // The titles come from the language file.
+        EXPECT_EQ(page->LeftAxis()->titleText(),
+                  sizing::BaseClass()->Lan().FormText("FrmResult", "ChartTime.LeftAxis.Title.Caption"));
+        // The times shown are the model's.
+        EXPECT_EQ(text(page, "RetT"), sizing::FormatFixed(m.T, 3, QLocale()));
+    }
+}
+
+TEST_F(FrmResultTest, TheConditionBlockShowsTheLinesOfTheCaseInOrder)
+{
+    const struct {
+        const char* name;
+        sizing::TConditionJudge select;
+        int conditionCase;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"rod transfer",
+         RodTransfer(),
+         1,
+         {"PnlGuide_in", "Pnlm_in", "PnlV_in"},
+         {"PnlDrive_in", "PnlLoadCondition1", "PnlLoadCondition2", "PnlLoadCondition4"}},
+        {"rod pushing",
+         RodPushing(),
+         3,
+         {"PnlGuide_in", "PnlLoadCondition1", "PnlV_in"},
+         {"PnlDrive_in", "Pnlm_in", "PnlLoadCondition2", "PnlLoadCondition4"}},
+        {"slider transfer",
+         SliderTransfer(),
+         5,
+         {"PnlDrive_in", "Pnlm_in", "PnlV_in", "PnlLoadCondition4"},
+         {"PnlGuide_in", "PnlLoadCondition1", "PnlLoadCondition2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrmResult* page = Open(wmActuatorSelect, c.select, c.conditionCase);
+        ASSERT_NE(page, nullptr);
+        int previous = -1;
+        for (const QString& name : c.shown) {
+            QWidget* w = child<QWidget>(page, name);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible()) << name.toStdString();
+            EXPECT_GT(w->y(), previous) << name.toStdString();
+            previous = w->y();
+        }
+        for (const QString& name : c.hidden)
+            EXPECT_FALSE(child<QWidget>(page, name)->isVisible()) << name.toStdString();
+        // The slider type shows no drive among the catalogue data.
+        EXPECT_EQ(child<QWidget>(page, "PnlSpecifications_middle")->isVisible(), c.select.TypeID != 2);
+        EXPECT_EQ(text(page, "RetModel_No"), model);
+        EXPECT_FALSE(text(page, "RetController").isEmpty());
+    }
+}
+
+TEST_F(FrmResultTest, AModelThatVanishedFromTheDatabaseIsReportedAndThePageStaysUsable)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodTransfer(), 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasModel());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "vanish");
+        db.setDatabaseName(dir.filePath("data/KRVData.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare("DELETE FROM Actuator WHERE Model_No = ?"));
+        q.addBindValue(model);
+        ASSERT_TRUE(q.exec());
+        EXPECT_GT(q.numRowsAffected(), 0);
+    }
+    QSqlDatabase::removeDatabase("vanish");
+
+    type(page, "CBV", "150");
+    TakeNonInteractiveLog();
+    click(page, "SBCalculate");
+    const QStringList log = TakeNonInteractiveLog();
+    auto* notice = child<QLabel>(page, "LblModelMissing");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains(model));
+    EXPECT_TRUE(notice->text().contains(message("MSGMODELMISSING")));
+    EXPECT_TRUE(logHas(log, message("MSGMODELMISSING"))) << log.join('\n').toStdString();
+    EXPECT_FALSE(page->HasModel());
+    EXPECT_EQ(text(page, "RetValue1"), "");
+    EXPECT_EQ(text(page, "RetT"), "");
+    EXPECT_EQ(page->SpeedSeries()->count(), 0);
+
+    // Shown again for the same model: the notice, nothing of the old result.
+    OpenResultScreen(model, QPixmap(), "horizontal");
+    settle();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(text(page, "RetModel_No"), "");
+    EXPECT_FALSE(child<QPushButton>(page, "SBCalculate")->isEnabled());
+
+    // Still a working page: units switch, and Return leads back.
+    click(page, "SBUnit1");
+    QTest::mouseClick(child<TSkinButton>(page, "SkbReturn"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(shell->notebook()->currentWidget()->objectName(), "Electric");
+}
+
+TEST_F(FrmResultTest, ReturnAndCancelLeadToTheirPagesAndHelpTopics)
+{
+    const struct {
+        int mode;
+        const char* button;
+        const char* page;
+        const char* help;
+        const char* shownHelp;
+    } cases[] = {
+        {wmActuatorSelect, "SkbReturn", "Electric", "4-1-2.htm", "4-1-3.htm"},
+        {wmActuatorCalculat, "SkbReturn", "WorkPage", "4-1-1.htm", "5-1-2.htm"},
+        {wmActuatorSelect, "SkbCancel", "MainPage", "3.htm", "4-1-3.htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        TFrmResult* page = Open(c.mode, RodTransfer(), 1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(shell->notebook()->currentWidget()->objectName(), "Result");
+        EXPECT_EQ(shell->CurrentWorkScreen(), page);
+        EXPECT_EQ(sizing::BaseClass()->HelpTopic, c.shownHelp);
+        QTest::mouseClick(child<TSkinButton>(page, c.button), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(page->isVisible());
+        EXPECT_EQ(shell->notebook()->currentWidget()->objectName(), c.page);
+        EXPECT_EQ(sizing::BaseClass()->HelpTopic, c.help);
+        // Print and save belong to the report and history parts.
+        EXPECT_FALSE(child<TSkinButton>(page, "SkbPrint")->isEnabled());
+        EXPECT_FALSE(child<TSkinButton>(page, "SkbSave")->isEnabled());
+    }
+}
+
+TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodPushing(), 3);
+    ASSERT_NE(page, nullptr);
+    const QString controller = text(page, "RetController");
+    ASSERT_FALSE(controller.isEmpty());
+
+    // Each dialog is modal: look at it, then close it.
+    const auto whileModal = [](const std::function<void(QWidget*)>& look) {
+        QTimer::singleShot(0, [look] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            look(dialog);
+            if (dialog) dialog->close();
+        });
+    };
+    QString seen;
+    whileModal([&](QWidget* d) {
+        ASSERT_NE(d, nullptr);
+        seen = d->objectName();
+        auto* grid = d->findChild<QTableWidget*>("StringGrid1");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(grid->item(0, 0), nullptr);
+        EXPECT_EQ(grid->item(0, 0)->text(), controller);
+    });
+    click(page, "sbChange");
+    EXPECT_EQ(seen, "FrmModelChange");
+    EXPECT_EQ(text(page, "RetModel_No"), model);
+
+    seen.clear();
+    whileModal([&](QWidget* d) {
+        ASSERT_NE(d, nullptr);
+        seen = d->objectName();
+        auto* book = d->findChild<QStackedWidget*>("ImgBook");
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->currentIndex(), 0); // QDR
+    });
+    click(page, "sbSilSelect");
+    EXPECT_EQ(seen, "FrmStyleImg");
+
+    // Chart, pushing illustration (pushing chosen), chart again.
+    auto* book = child<QStackedWidget>(page, "NBChart_illustrate");
+    auto* toggle = child<QPushButton>(page, "SBillustrate");
+    const QString toIllustration = toggle->text();
+    click(page, "SBillustrate");
+    EXPECT_EQ(book->currentIndex(), 2);
+    EXPECT_EQ(toggle->text(), child<QLabel>(page, "LblReturn")->text());
+    EXPECT_FALSE(child<QLabel>(page, "ImgPress")->pixmap().isNull());
+    click(page, "SBillustrate");
+    EXPECT_EQ(book->currentIndex(), 0);
+    EXPECT_EQ(toggle->text(), toIllustration);
+    click(page, "RdoUse1");
+    click(page, "SBillustrate");
+    EXPECT_EQ(book->currentIndex(), 1);
+    EXPECT_FALSE(child<QLabel>(page, "ImgPosition")->pixmap().isNull());
+}
