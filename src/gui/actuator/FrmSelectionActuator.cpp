@@ -47,6 +47,8 @@ constexpr int FieldWidth = 120;
 constexpr int UnitColumnWidth = 60;
 constexpr int ExtraColumnWidth = 30;
 constexpr int RowHeight = 26;
+constexpr int ColumnSpacing = 8;
+constexpr int MaxCaptionWidth = 210;
 constexpr int DutyRatioItem = 10;
 constexpr int DutyRatioParaId = 100;
 
@@ -166,7 +168,8 @@ QComboBox* listBox(QWidget* parent, const char* name, const QStringList& items)
     auto* b = new QComboBox(parent);
     b->setObjectName(name);
     b->addItems(items);
-    b->setFixedHeight(RowHeight);
+    // As wide as a value field with its unit and "..." buttons.
+    b->setFixedSize(FieldWidth + UnitColumnWidth + ExtraColumnWidth + 2 * ColumnSpacing, RowHeight);
     return b;
 }
 
@@ -284,7 +287,7 @@ QGridLayout* TFrmSelectionActuator::NewGrid(QWidget* panel)
 {
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
+    grid->setHorizontalSpacing(ColumnSpacing);
     grid->setVerticalSpacing(5);
     grid->setColumnMinimumWidth(1, FieldWidth);
     grid->setColumnMinimumWidth(2, UnitColumnWidth);
@@ -346,8 +349,8 @@ void TFrmSelectionActuator::BuildScreen()
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
-    m_skbNext = makeButton("SkbNext", tr("Next"));
-    m_skbCancel = makeButton("SkbCancel", tr("Cancel"));
+    m_skbNext = makeButton("SkbNext", QStringLiteral("Next"));
+    m_skbCancel = makeButton("SkbCancel", QStringLiteral("Cancel"));
     buttons->addWidget(m_skbNext);
     buttons->addSpacing(8);
     buttons->addWidget(m_skbCancel);
@@ -370,7 +373,7 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
     auto* typesLay = new QVBoxLayout(types);
     typesLay->setContentsMargins(12, 10, 12, 12);
     typesLay->setSpacing(8);
-    typesLay->addWidget(cardTitle(types, "LblStyleTitle", tr("Actuator type")));
+    typesLay->addWidget(cardTitle(types, "LblStyleTitle", QStringLiteral("Actuator type")));
     auto* typeRow = new QHBoxLayout;
     typeRow->setSpacing(14);
     struct {
@@ -387,7 +390,7 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
         cell->setSpacing(4);
         *s.member = NewPicture(types, s.picture, QString::fromLatin1(s.file));
         (*s.member)->setFixedSize(152, 107);
-        QLabel* caption = NewLabel(types, s.label, tr(s.caption));
+        QLabel* caption = NewLabel(types, s.label, QString::fromLatin1(s.caption));
         caption->setAlignment(Qt::AlignHCenter);
         cell->addWidget(*s.member, 0, Qt::AlignHCenter);
         cell->addWidget(caption);
@@ -400,7 +403,7 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
     auto* mountingLay = new QVBoxLayout(mounting);
     mountingLay->setContentsMargins(12, 10, 12, 12);
     mountingLay->setSpacing(8);
-    mountingLay->addWidget(cardTitle(mounting, "LblMountingTitle", tr("Mounting orientation")));
+    mountingLay->addWidget(cardTitle(mounting, "LblMountingTitle", QStringLiteral("Mounting orientation")));
     m_mountingPosition = new QStackedWidget(mounting);
     m_mountingPosition->setObjectName("MountingPosition");
     for (int i = 0; i < PageCount; ++i) {
@@ -418,7 +421,8 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
             QLabel* picture =
                 NewPicture(page.page, QByteArray("Img" + name).constData(), QString::fromLatin1(name));
             picture->setFixedSize(152, 152);
-            QLabel* caption = NewLabel(page.page, QByteArray("Lbl" + name).constData(), tr(spec.captions[k]));
+            QLabel* caption = NewLabel(page.page, QByteArray("Lbl" + name).constData(),
+                                       QString::fromLatin1(spec.captions[k]));
             caption->setAlignment(Qt::AlignHCenter);
             caption->setWordWrap(true);
             caption->setFixedWidth(152);
@@ -435,7 +439,8 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
         m_mountingPosition->addWidget(page.page);
     }
     mountingLay->addWidget(m_mountingPosition);
-    QLabel* note = NewLabel(mounting, "LblMsNote", tr("Click a picture to choose the mounting orientation."));
+    QLabel* note = NewLabel(mounting, "LblMsNote",
+                            QStringLiteral("Click a picture to choose the mounting orientation."));
     note->setWordWrap(true);
     QPalette pal = note->palette();
     pal.setColor(QPalette::WindowText, QColor(91, 104, 120));
@@ -476,18 +481,19 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     };
 
     // Use conditions
-    auto [useCard, useLay] = newCard("PnlUseCondition", "LblUseCondition", tr("Use conditions"));
+    auto [useCard, useLay] = newCard("PnlUseCondition", "LblUseCondition", QStringLiteral("Use conditions"));
     m_pnlUseConditionTop = newPanel(useCard, "PnlUseConditionTop");
     {
         QGridLayout* g = NewGrid(m_pnlUseConditionTop);
-        g->addWidget(captionOf(m_pnlUseConditionTop, "LblStyle", tr("Actuator type")), 0, 0);
-        m_cmbStyle = listBox(m_pnlUseConditionTop, "CmbStyle",
-                             {tr("Rod type"), tr("Slider type"), tr("Slide table type")});
+        g->addWidget(captionOf(m_pnlUseConditionTop, "LblStyle", QStringLiteral("Actuator type")), 0, 0);
+        m_cmbStyle = listBox(
+            m_pnlUseConditionTop, "CmbStyle",
+            {QStringLiteral("Rod type"), QStringLiteral("Slider type"), QStringLiteral("Slide table type")});
         g->addWidget(m_cmbStyle, 0, 1, 1, 3);
-        g->addWidget(captionOf(m_pnlUseConditionTop, "LblUse", tr("Application")), 1, 0);
-        m_rdoUse1 = new QRadioButton(tr("Positioning (transfer)"), m_pnlUseConditionTop);
+        g->addWidget(captionOf(m_pnlUseConditionTop, "LblUse", QStringLiteral("Application")), 1, 0);
+        m_rdoUse1 = new QRadioButton(QStringLiteral("Positioning (transfer)"), m_pnlUseConditionTop);
         m_rdoUse1->setObjectName("RdoUse1");
-        m_rdoUse2 = new QRadioButton(tr("Pushing"), m_pnlUseConditionTop);
+        m_rdoUse2 = new QRadioButton(QStringLiteral("Pushing"), m_pnlUseConditionTop);
         m_rdoUse2->setObjectName("RdoUse2");
         m_rdoUse1->setChecked(true);
         auto* radios = new QHBoxLayout;
@@ -502,8 +508,8 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     m_pnlDrive = newPanel(useCard, "PnlDrive");
     {
         QGridLayout* g = NewGrid(m_pnlDrive);
-        g->addWidget(captionOf(m_pnlDrive, "LblDrive", tr("Drive")), 0, 0);
-        m_cmbDrive = listBox(m_pnlDrive, "CmbDrive", {tr("Belt"), tr("Ball screw")});
+        g->addWidget(captionOf(m_pnlDrive, "LblDrive", QStringLiteral("Drive")), 0, 0);
+        m_cmbDrive = listBox(m_pnlDrive, "CmbDrive", {QStringLiteral("Belt"), QStringLiteral("Ball screw")});
         g->addWidget(m_cmbDrive, 0, 1, 1, 3);
     }
     useLay->addWidget(m_pnlDrive);
@@ -511,10 +517,10 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     m_pnlGuide = newPanel(useCard, "PnlGuide");
     {
         QGridLayout* g = NewGrid(m_pnlGuide);
-        g->addWidget(captionOf(m_pnlGuide, "LblGuide", tr("Guide")), 0, 0);
-        m_rdoIn = new QRadioButton(tr("External guide"), m_pnlGuide);
+        g->addWidget(captionOf(m_pnlGuide, "LblGuide", QStringLiteral("Guide")), 0, 0);
+        m_rdoIn = new QRadioButton(QStringLiteral("External guide"), m_pnlGuide);
         m_rdoIn->setObjectName("RdoIn");
-        m_rdoNo = new QRadioButton(tr("No guide"), m_pnlGuide);
+        m_rdoNo = new QRadioButton(QStringLiteral("No guide"), m_pnlGuide);
         m_rdoNo->setObjectName("RdoNo");
         m_rdoIn->setChecked(true);
         auto* radios = new QHBoxLayout;
@@ -529,23 +535,24 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     m_pnlUseConditionBottom = newPanel(useCard, "PnlUseConditionBottom");
     {
         QGridLayout* g = NewGrid(m_pnlUseConditionBottom);
-        g->addWidget(captionOf(m_pnlUseConditionBottom, "LblMs", tr("Mounting")), 0, 0);
+        g->addWidget(captionOf(m_pnlUseConditionBottom, "LblMs", QStringLiteral("Mounting")), 0, 0);
         m_cmbMs = listBox(m_pnlUseConditionBottom, "CmbMs", {});
         g->addWidget(m_cmbMs, 0, 1, 1, 3);
-        AddValueRow(g, 1, Field("CBStroke"), tr("Stroke"));
-        AddValueRow(g, 2, Field("CBTemperature"), tr("Ambient temperature"));
+        AddValueRow(g, 1, Field("CBStroke"), QStringLiteral("Stroke"));
+        AddValueRow(g, 2, Field("CBTemperature"), QStringLiteral("Ambient temperature"));
     }
     useLay->addWidget(m_pnlUseConditionBottom);
 
     // Load conditions
-    auto [loadCard, loadLay] = newCard("PnlLoadCondition", "LblLoadCondition", tr("Load conditions"));
+    auto [loadCard, loadLay] =
+        newCard("PnlLoadCondition", "LblLoadCondition", QStringLiteral("Load conditions"));
     m_loadLayout = loadLay;
     m_pnlFirstCondition1 = newPanel(loadCard, "PnlFirstCondition1");
     {
         QGridLayout* g = NewGrid(m_pnlFirstCondition1);
-        AddValueRow(g, 0, Field("CBF"), tr("Pushing force"));
-        AddValueRow(g, 1, Field("CBm_jig"), tr("Jig mass"));
-        m_lblTime_Ratio = captionOf(m_pnlFirstCondition1, "LblTime_Ratio", tr("Duty ratio"));
+        AddValueRow(g, 0, Field("CBF"), QStringLiteral("Pushing force"));
+        AddValueRow(g, 1, Field("CBm_jig"), QStringLiteral("Jig mass"));
+        m_lblTime_Ratio = captionOf(m_pnlFirstCondition1, "LblTime_Ratio", QStringLiteral("Duty ratio"));
         g->addWidget(m_lblTime_Ratio, 2, 0);
         m_cbTime_Ratio = new QLineEdit(m_pnlFirstCondition1);
         m_cbTime_Ratio->setObjectName("CBTime_Ratio");
@@ -565,7 +572,7 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     loadLay->addWidget(m_pnlFirstCondition1);
 
     m_pnlFirstCondition2 = newPanel(loadCard, "PnlFirstCondition2");
-    AddValueRow(NewGrid(m_pnlFirstCondition2), 0, Field("CBL"), tr("Distance L"));
+    AddValueRow(NewGrid(m_pnlFirstCondition2), 0, Field("CBL"), QStringLiteral("Distance L"));
     loadLay->addWidget(m_pnlFirstCondition2);
 
     m_pnlCondition2 = newPanel(loadCard, "PnlCondition2");
@@ -578,35 +585,34 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
         second->setContentsMargins(0, 0, 0, 0);
         second->setSpacing(5);
         m_pnlm = newPanel(m_pnlSecondCondition, "Pnlm");
-        AddValueRow(NewGrid(m_pnlm), 0, Field("CBm"), tr("Work mass"));
+        AddValueRow(NewGrid(m_pnlm), 0, Field("CBm"), QStringLiteral("Work mass"));
         m_pnlV = newPanel(m_pnlSecondCondition, "PnlV");
-        AddValueRow(NewGrid(m_pnlV), 0, Field("CBV"), tr("Speed"));
+        AddValueRow(NewGrid(m_pnlV), 0, Field("CBV"), QStringLiteral("Speed"));
         second->addWidget(m_pnlm);
         second->addWidget(m_pnlV);
         v->addWidget(m_pnlSecondCondition);
         m_pnlThreeCondition = newPanel(m_pnlCondition2, "PnlThreeCondition");
         QGridLayout* g = NewGrid(m_pnlThreeCondition);
-        AddValueRow(g, 0, Field("CBLx"), tr("Overhang Lx"));
-        AddValueRow(g, 1, Field("CBLy"), tr("Overhang Ly"));
-        AddValueRow(g, 2, Field("CBLz"), tr("Overhang Lz"));
+        AddValueRow(g, 0, Field("CBLx"), QStringLiteral("Overhang Lx"));
+        AddValueRow(g, 1, Field("CBLy"), QStringLiteral("Overhang Ly"));
+        AddValueRow(g, 2, Field("CBLz"), QStringLiteral("Overhang Lz"));
         v->addWidget(m_pnlThreeCondition);
     }
     loadLay->addWidget(m_pnlCondition2);
 
     // Other conditions
-    auto [otherCard, otherLay] = newCard("PnlOtherCondition", "LblOtherCondition", tr("Other conditions"));
+    auto [otherCard, otherLay] =
+        newCard("PnlOtherCondition", "LblOtherCondition", QStringLiteral("Other conditions"));
     QWidget* other = newPanel(otherCard, "PnlAcceleration");
     {
         QGridLayout* g = NewGrid(other);
-        m_cbka1 = new QCheckBox(tr("Acceleration"), other);
+        m_cbka1 = new QCheckBox(QStringLiteral("Acceleration"), other);
         m_cbka1->setObjectName("CBka1");
-        m_captionColumn.push_back(m_cbka1);
         AddValueRow(g, 0, Field("CBa1"), QString(), m_cbka1);
-        m_cbKa2 = new QCheckBox(tr("Deceleration"), other);
+        m_cbKa2 = new QCheckBox(QStringLiteral("Deceleration"), other);
         m_cbKa2->setObjectName("CBKa2");
-        m_captionColumn.push_back(m_cbKa2);
         AddValueRow(g, 1, Field("CBa2"), QString(), m_cbKa2);
-        g->addWidget(captionOf(other, "LblVoltage", tr("Supply voltage")), 2, 0);
+        g->addWidget(captionOf(other, "LblVoltage", QStringLiteral("Supply voltage")), 2, 0);
         m_cbVoltage = listBox(other, "CBVoltage", {QStringLiteral("DC24V")});
         g->addWidget(m_cbVoltage, 2, 1, 1, 3);
         connect(m_cbka1, &QCheckBox::clicked, this, &TFrmSelectionActuator::CBka1Click);
@@ -616,7 +622,7 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     m_pnlModel_No = newPanel(otherCard, "PnlModel_No");
     {
         QGridLayout* g = NewGrid(m_pnlModel_No);
-        m_lblModel_No = captionOf(m_pnlModel_No, "LblModel_No", tr("Model number"));
+        m_lblModel_No = captionOf(m_pnlModel_No, "LblModel_No", QStringLiteral("Model number"));
         g->addWidget(m_lblModel_No, 0, 0);
         m_reModel_No = new QLineEdit(m_pnlModel_No);
         m_reModel_No->setObjectName("REModel_No");
@@ -657,9 +663,17 @@ void TFrmSelectionActuator::Translate()
 
 void TFrmSelectionActuator::AlignLabelColumns()
 {
+    // One caption column for all panels, as wide as the longest caption up to a
+    // limit; longer captions (some languages) wrap, so the screen keeps its width.
     int width = 0;
     for (QWidget* w : m_captionColumn)
         width = std::max(width, w->sizeHint().width());
+    width = std::min(width, MaxCaptionWidth);
+    for (QWidget* w : m_captionColumn)
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->sizeHint().width() > width) {
+            l->setWordWrap(true);
+            l->setFixedWidth(width);
+        }
     for (QGridLayout* g : m_grids)
         g->setColumnMinimumWidth(0, width);
 }
@@ -881,6 +895,7 @@ void TFrmSelectionActuator::CmbStyleSelect()
         m_rdoUse2->setEnabled(true);
     }
     BindUnits();
+    ShowDrivePicture();
     Layout();
     FillMountingList();
     StrokeParameter();
@@ -938,15 +953,27 @@ void TFrmSelectionActuator::FillMountingList()
     if (!items.isEmpty()) MarkEverywhere(chosen);
 }
 
+void TFrmSelectionActuator::ShowDrivePicture()
+{
+    // The vertical slider picture is faded and takes no click with the second drive.
+    QLabel* vertical = m_pages[4].pictures[2];
+    const bool offered = m_cmbDrive->currentIndex() != 1;
+    if (vertical->isEnabled() == offered) return;
+    vertical->setEnabled(offered);
+    if (offered) {
+        vertical->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(vertical);
+    effect->setOpacity(0.3);
+    vertical->setGraphicsEffect(effect);
+}
+
 void TFrmSelectionActuator::CmbDriveChange()
 {
-    QLabel* vertical = m_pages[4].pictures[2];
+    ShowDrivePicture();
     const bool slider = ConditionCase() == 5;
     if (m_cmbDrive->currentIndex() == 1) {
-        auto* effect = new QGraphicsOpacityEffect(vertical);
-        effect->setOpacity(0.3);
-        vertical->setGraphicsEffect(effect);
-        vertical->setEnabled(false);
         if (slider) {
             if (m_cmbMs->currentIndex() == 2) {
                 m_cmbMs->setCurrentIndex(0);
@@ -955,10 +982,8 @@ void TFrmSelectionActuator::CmbDriveChange()
             if (m_cmbMs->count() > 2) m_cmbMs->removeItem(2);
         }
     }
-    else {
-        vertical->setGraphicsEffect(nullptr);
-        vertical->setEnabled(true);
-        if (slider && m_cmbMs->count() == 2) m_cmbMs->addItem(m_pages[4].labels[2]->text());
+    else if (slider && m_cmbMs->count() == 2) {
+        m_cmbMs->addItem(m_pages[4].labels[2]->text());
     }
     StrokeParameter();
 }
@@ -1028,7 +1053,10 @@ void TFrmSelectionActuator::CBKa2Click()
 
 void TFrmSelectionActuator::SBTime_RatioClick()
 {
-    if (const std::optional<QString> ratio = TFrmCalculateRatio::Ask(this)) m_cbTime_Ratio->setText(*ratio);
+    if (const std::optional<QString> ratio = TFrmCalculateRatio::Ask(this)) {
+        m_cbTime_Ratio->setText(*ratio);
+        m_sbTimRatio->ReadInput();
+    }
 }
 
 void TFrmSelectionActuator::SBModel_NoClick()

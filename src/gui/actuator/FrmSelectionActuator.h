@@ -8,11 +8,9 @@
 #include <functional>
 #include <vector>
 
-class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -131,6 +129,7 @@ class TFrmSelectionActuator : public QWidget {
     void StrokeParameter();
     void Layout();
     void FillMountingList();
+    void ShowDrivePicture();
     void MarkPicture(int page, int k);
     void MarkEverywhere(int k);
     void FrameType();
@@ -150,11 +149,9 @@ class TFrmSelectionActuator : public QWidget {
     QStringList m_repeatabilityNames;
     bool m_shown = false;
 
-    QGroupBox* m_gbStyle = nullptr;
     QLabel* m_imgQdr = nullptr;
     QLabel* m_imgQds = nullptr;
     QLabel* m_imgQdt = nullptr;
-    QGroupBox* m_gbMounting = nullptr;
     QStackedWidget* m_mountingPosition = nullptr;
 
     QVBoxLayout* m_loadLayout = nullptr;

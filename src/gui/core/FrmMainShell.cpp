@@ -1,5 +1,7 @@
 #include "gui/core/FrmMainShell.h"
 
+#include "gui/actuator/FrmSelectionActuator.h"
+
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmHelp.h"
 #include "gui/core/FrmShell.h"
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -550,8 +553,11 @@ TFrmMainShell::~TFrmMainShell()
 {
     if (mainShell == this) mainShell = nullptr;
     // The host panels' screens go with the window; the work-screen windows are freed here.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (WorkScreenWindows.contains(w->objectName())) delete w;
+    // Deleting one also deletes its popups, which the same list names: guard each entry.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        if (w && WorkScreenWindows.contains(w->objectName())) delete w.data();
     sizing::SetBaseClass(nullptr);
     m_base.reset();
     m_dm.reset();
@@ -1043,8 +1049,8 @@ void TFrmMainShell::FreeWorkScreens()
 QWidget* TFrmMainShell::CreateConditionScreen(int mode, TPanel* host)
 {
     // Modes 0 and 3: the actuator condition screen; modes 2 and 5: the gripper
-    // screen. Until those screens are part of the program a notice stands in.
-    Q_UNUSED(mode);
+    // screen, which is not part of the program yet: a notice stands in for it.
+    if (mode == wmActuatorSelect || mode == wmActuatorCalculat) return new TFrmSelectionActuator(host);
     return pendingScreen(this, host);
 }
 
