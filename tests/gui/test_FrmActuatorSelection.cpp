@@ -51,7 +51,7 @@ class QtEnvironment : public ::testing::Environment {
 const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Elements put first into the copy's English file, so that they win over any of
-// the same name: the screen's texts with short specification lists, and the
+// the same name: the screen's texts with short MoSpec lists, and the
 // condition screen's repeatability names.
 const char* const ScreenElements = R"xml(<FrmActuatorSelection>
       <Item ItemName="SGSeries.Cells[0,0]" value="Size"/>

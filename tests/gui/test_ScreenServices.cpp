@@ -146,6 +146,10 @@ TEST(NumericFilter, TypedKeysGoThroughTheFilter)
     InstallNumericFilter(&combo, false, false);
     QTest::keyClicks(combo.lineEdit(), "4x0");
     EXPECT_EQ(combo.currentText(), "40");
+    // Keys typed into the box itself (where the focus is) are filtered too.
+    combo.clearEditText();
+    QTest::keyClicks(&combo, "-1x2.5");
+    EXPECT_EQ(combo.currentText(), "12.5");
 }
 
 TEST(NumericFilter, EnterInAFieldMovesOn)

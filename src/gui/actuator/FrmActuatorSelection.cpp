@@ -13,9 +13,7 @@
 #include "sizing/locale/XMLLan.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -206,7 +204,7 @@ void TFrmActuatorSelection::BuildScreen()
 
     // Middle: series, motor-type filter and the variants.
     QFrame* middleCard = card(this, "PnlSeries");
-    columns->addWidget(middleCard, 4);
+    columns->addWidget(middleCard, 5);
     auto* middle = new QVBoxLayout(middleCard);
     middle->setContentsMargins(12, 10, 12, 12);
     middle->setSpacing(8);
@@ -262,12 +260,13 @@ void TFrmActuatorSelection::BuildScreen()
     m_sgSeries->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_sgSeries->setColumnHidden(ModelColumn, true);
     m_sgSeries->setColumnHidden(MotorIdColumn, true);
+    const char* const titles[GridColumns] = {"Size", "Lead (mm)", "Repeatability", "Motor type", "", ""};
     for (int c = 0; c < GridColumns; ++c)
-        m_sgSeries->setItem(0, c, new QTableWidgetItem);
+        m_sgSeries->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(titles[c])));
     m_sgSeries->setRowHidden(0, true);
     middle->addWidget(m_sgSeries, 1);
 
-    // Right: the series' main specifications.
+    // Right: the series' main data (MoSpec).
     QFrame* specCard = card(this, "PnlSpec");
     columns->addWidget(specCard, 4);
     auto* spec = new QVBoxLayout(specCard);

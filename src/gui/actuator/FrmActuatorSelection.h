@@ -60,7 +60,7 @@ class TFrmActuatorSelection : public QWidget {
     // Model number of the grid's current row ("" when no variant is chosen).
     QString ChosenModel() const;
 
-    // The show sequence: help topic, series cell, specification memo, motor
+    // The show sequence: help topic, series cell, the series' MoSpec list, motor
     // types of the filter's rows, history restore, variant list (Next at once
     // after a restore).
     void FormShow();

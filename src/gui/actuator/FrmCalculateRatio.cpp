@@ -10,8 +10,10 @@
 #include "sizing/locale/XMLLan.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,11 +58,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
     return b;
 }
 
-// Focus that comes and goes with a popup or another window is no enter or exit.
-bool isFieldMove(const QEvent* e)
+Qt::FocusReason reasonOf(const QEvent* e)
 {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    return static_cast<const QFocusEvent*>(e)->reason();
 }
 
 } // namespace
@@ -250,8 +250,27 @@ bool TFrmCalculateRatio::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_cbA || watched == m_cbB) {
         const bool a = watched == m_cbA;
-        if (e->type() == QEvent::FocusIn && isFieldMove(e)) a ? CBAEnter() : CBBEnter();
-        if (e->type() == QEvent::FocusOut && isFieldMove(e)) a ? CBAExit() : CBBExit();
+        // The keyboard reaches the box, which hands keys to its line edit past the
+        // line edit's event filters: typed text goes there through the numeric filter.
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            const QString text = key->text();
+            const bool typed =
+                !text.isEmpty() && (text.front().isPrint() || key->key() == Qt::Key_Return ||
+                                    key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace);
+            auto* box = static_cast<QComboBox*>(watched);
+            if ((typed || key->matches(QKeySequence::Paste)) && box->lineEdit()) {
+                QCoreApplication::sendEvent(box->lineEdit(), e);
+                return true;
+            }
+        }
+        // The list popping up is no enter or exit; nor is another window taking
+        // the focus away for a while (a field coming back with its window is
+        // entered again: setting its limit twice does no harm).
+        if (e->type() == QEvent::FocusIn && reasonOf(e) != Qt::PopupFocusReason) a ? CBAEnter() : CBBEnter();
+        if (e->type() == QEvent::FocusOut && reasonOf(e) != Qt::PopupFocusReason &&
+            reasonOf(e) != Qt::ActiveWindowFocusReason)
+            a ? CBAExit() : CBBExit();
     }
     return TFrmShell::eventFilter(watched, e);
 }

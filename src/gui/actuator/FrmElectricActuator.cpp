@@ -1,6 +1,5 @@
 #include "gui/actuator/FrmElectricActuator.h"
 
-#include "gui/actuator/FrmModelChange.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/locale/TranslateForm.h"
 #include "sizing/actuator/ActuatorQuery.h"
@@ -23,8 +22,6 @@ namespace {
 
 constexpr int Margin = 14;
 constexpr int SeriesWidth = 96;
-constexpr int ManySeries = 12;
-constexpr int ManySeriesHeight = 237;
 
 QLabel* label(QWidget* parent, const char* name, const char* caption)
 {
@@ -118,9 +115,10 @@ TFrmElectricActuator::TFrmElectricActuator(QWidget* parent) : TFrmShell(parent)
     m_sgSeries = new QTableWidget(2, 5, client);
     m_sgSeries->setObjectName("SGSeries");
     setupGrid(m_sgSeries);
+    const char* const titles[5] = {"Model number", "Size", "Lead", "Repeatability", "Motor type"};
     for (int c = 0; c < 5; ++c) {
         m_sgSeries->setColumnWidth(c, ColumnWidths[c]);
-        m_sgSeries->setItem(0, c, new QTableWidgetItem);
+        m_sgSeries->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(titles[c])));
     }
     m_sgSeries->horizontalHeader()->setStretchLastSection(true);
     m_sgSeries->setRowHidden(0, true);
@@ -200,11 +198,6 @@ std::optional<QString> TFrmElectricActuator::PickModel(QWidget* parent)
     return model;
 }
 
-void TFrmElectricActuator::ShowFor(const QString& controller, QWidget* parent)
-{
-    TFrmModelChange::ShowFor(controller, parent);
-}
-
 void TFrmElectricActuator::showEvent(QShowEvent* e)
 {
     TFrmShell::showEvent(e);
@@ -222,8 +215,6 @@ void TFrmElectricActuator::FormShow()
         m_sgType->setRowCount(rows.rowCount() + 1);
         for (int r = 0; r < rows.rowCount(); ++r)
             m_sgType->setItem(r + 1, 0, cell(fieldText(rows, r, QStringLiteral("Series"))));
-        if (rows.rowCount() > ManySeries)
-            m_sgType->resize(m_sgType->width(), std::min(m_sgType->height(), ManySeriesHeight));
     }
     if (m_sgType->rowCount() > 1) {
         const QSignalBlocker block(m_sgType);

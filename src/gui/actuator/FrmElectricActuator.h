@@ -27,8 +27,6 @@ class TFrmElectricActuator : public TFrmShell {
 
     // Shows the picker modally; the model number of the chosen row on OK.
     static std::optional<QString> PickModel(QWidget* parent);
-    // The controller dialog lives in TFrmModelChange; this opens it there.
-    static void ShowFor(const QString& controller, QWidget* parent);
 
     // Model number of the selected SGSeries row ("" when none).
     QString SelectedModel() const;

@@ -129,9 +129,4 @@ void TFrmModelChange::ShowFor(const QString& controller, QWidget* parent)
     delete dialog; // null when the work screens were freed meanwhile
 }
 
-std::optional<QString> TFrmModelChange::PickModel(QWidget* parent)
-{
-    return TFrmElectricActuator::PickModel(parent);
-}
-
 } // namespace gui

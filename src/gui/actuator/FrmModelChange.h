@@ -24,8 +24,6 @@ class TFrmModelChange : public TFrmShell {
 
     // Shows the dialog modally for the controller text.
     static void ShowFor(const QString& controller, QWidget* parent);
-    // The model picker lives in TFrmElectricActuator; this opens it there.
-    static std::optional<QString> PickModel(QWidget* parent);
 
     static constexpr int FormWidth = 380;
     static constexpr int FormHeight = 212;

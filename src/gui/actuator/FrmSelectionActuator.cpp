@@ -1,5 +1,7 @@
 #include "gui/actuator/FrmSelectionActuator.h"
 
+#include "gui/actuator/FrmElectricActuator.h"
+
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmCalculateRatio.h"
 #include "gui/actuator/FrmModelChange.h"
@@ -1063,7 +1065,7 @@ void TFrmSelectionActuator::SBModel_NoClick()
 {
     // The picker needs type, series, stroke, mounting and drive, not the duty ratio.
     FillConditions(false);
-    if (const std::optional<QString> model = TFrmModelChange::PickModel(this)) m_reModel_No->setText(*model);
+    if (const std::optional<QString> model = TFrmElectricActuator::PickModel(this)) m_reModel_No->setText(*model);
 }
 
 // ---------------------------------------------------------------- record and Next

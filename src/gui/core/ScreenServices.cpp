@@ -63,9 +63,19 @@ class TNumericFilter : public QObject {
         m_noDecimal = noDecimal;
     }
 
+    // An editable drop-down box takes the keys itself and hands them to its
+    // edit field directly, past any filter there: its keys are filtered here too.
+    void watchBox(QComboBox* box)
+    {
+        m_box = box;
+        box->installEventFilter(this);
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (m_box && watched == m_box)
+            return e->type() == QEvent::KeyPress && keyPress(static_cast<QKeyEvent*>(e));
         if (watched != m_edit) return false;
         switch (e->type()) {
         case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(e));
@@ -164,6 +174,7 @@ class TNumericFilter : public QObject {
     }
 
     QLineEdit* m_edit;
+    QComboBox* m_box = nullptr;
     bool m_minusAllowed;
     bool m_noDecimal;
 };
@@ -224,7 +235,9 @@ void InstallNumericFilter(QWidget* field, bool minusAllowed, bool noDecimal)
         existing->setFlags(minusAllowed, noDecimal);
         return;
     }
-    edit->installEventFilter(new TNumericFilter(edit, minusAllowed, noDecimal));
+    auto* filter = new TNumericFilter(edit, minusAllowed, noDecimal);
+    edit->installEventFilter(filter);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) filter->watchBox(combo);
 }
 
 void ShowJudgement(bool ng, QLabel* label, QWidget* resultField, QWidget* unitButton, QWidget* text1,
