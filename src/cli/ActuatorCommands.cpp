@@ -1,7 +1,6 @@
 // korimo-size actuator …, motion …, curve …: the actuator engine without a window.
 #include "cli/Commands.h"
 
-#include "sizing/actuator/ActuatorQuery.h"
 #include "sizing/actuator/ConditionsJson.h"
 #include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
@@ -169,7 +168,8 @@ int selectCsv(Engine& e, const QString& path)
         const int code = sizing::SelectByConditions(ctx, *c, filter);
         int count = 0;
         QString first;
-        if (code == 0 && sizing::RunActuatorQuery(ctx, filter)) {
+        // On success the engine leaves exactly the suitable rows in the query result.
+        if (code == 0) {
             count = e.queryResult.rowCount();
             first = e.queryResult.value(0, "Model_No").toString();
         }
@@ -206,7 +206,8 @@ int Actuator(const Options& o)
         QString filter;
         const int code = sizing::SelectByConditions(ctx, *c, filter);
         QJsonArray models;
-        if (code == 0 && sizing::RunActuatorQuery(ctx, filter)) models = modelsOf(e.queryResult);
+        // On success the engine leaves exactly the suitable rows in the query result.
+        if (code == 0) models = modelsOf(e.queryResult);
         PrintJson(QJsonObject{{"code", code}, {"filter", filter}, {"models", models}});
         return 0;
     }
