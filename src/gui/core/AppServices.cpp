@@ -68,7 +68,8 @@ bool LoadPicture(QLabel* target, const QString& name, bool reportError)
     QImage img;
     if (!path.isEmpty()) {
         QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
+        // The format follows the file name: probing the content would load
+        // every image plugin, the largest single cost of the start.
         img = reader.read();
     }
     if (img.isNull()) {

@@ -102,7 +102,8 @@ QImage LoadAgreementPicture(const QString& language)
         const QString path = sizing::ProgramFile("Language/" + language + ext);
         if (!QFileInfo(path).isFile()) continue;
         QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
+        // The format follows the file name: probing the content would load
+        // every image plugin, the largest single cost of the start.
         return reader.read();
     }
     return {};
