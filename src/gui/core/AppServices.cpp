@@ -6,6 +6,7 @@
 #include "sizing/core/ProgramFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
@@ -67,9 +68,10 @@ bool LoadPicture(QLabel* target, const QString& name, bool reportError)
     const QString path = sizing::PicturePath(name);
     QImage img;
     if (!path.isEmpty()) {
-        QImageReader reader(path);
-        // The format follows the file name: probing the content would load
-        // every image plugin, the largest single cost of the start.
+        // The format follows the file name: asking every image plugin whether
+        // it can read the file loads them all, once the largest cost of the start.
+        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
         img = reader.read();
     }
     if (img.isNull()) {

@@ -101,9 +101,10 @@ QImage LoadAgreementPicture(const QString& language)
     for (const char* ext : {".bmp", ".JPG", ".png"}) {
         const QString path = sizing::ProgramFile("Language/" + language + ext);
         if (!QFileInfo(path).isFile()) continue;
-        QImageReader reader(path);
-        // The format follows the file name: probing the content would load
-        // every image plugin, the largest single cost of the start.
+        // The format follows the file name: asking every image plugin whether
+        // it can read the file loads them all, once the largest cost of the start.
+        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
         return reader.read();
     }
     return {};
