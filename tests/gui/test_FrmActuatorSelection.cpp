@@ -246,7 +246,7 @@ TEST_F(ActuatorSelectionTest, ARealSelectionListsExactlyItsRowsOnPageElectric)
     const struct {
         const char* name;
         sizing::TConditionJudge conditions;
-        QStringList spec;
+        QStringList specLines;
     } cases[] = {
         {"rod", Rod(), {"QDR rod", "Strokes 50 to 400 mm"}},
         {"slider", Slider(), {"QDS slider", "Belt or ball screw", "Linear guide"}},
@@ -266,7 +266,7 @@ TEST_F(ActuatorSelectionTest, ARealSelectionListsExactlyItsRowsOnPageElectric)
         EXPECT_TRUE(screen->isVisible());
         EXPECT_EQ(base()->HelpTopic, "4-1-2.htm");
         EXPECT_EQ(cell(child<QTableWidget>(screen, "SGType"), 0, 0), c.conditions.Series);
-        EXPECT_EQ(child<QPlainTextEdit>(screen, "MoSpec")->toPlainText().split('\n'), c.spec);
+        EXPECT_EQ(child<QPlainTextEdit>(screen, "MoSpec")->toPlainText().split('\n'), c.specLines);
         EXPECT_EQ(child<QLabel>(screen, "LabType")->text(), "Rod type");
         EXPECT_EQ(child<QLabel>(screen, "LabMs")->text(), "Horizontal mounting");
 

@@ -293,9 +293,9 @@ def body(row, table):
 
 
 def rod_rows():
-    for size, spec in SERIES["QDR"]["sizes"].items():
+    for size, sizeDef in SERIES["QDR"]["sizes"].items():
         end = ROD_END[size]
-        for li, lead in enumerate(spec["leads"]):
+        for li, lead in enumerate(sizeDef["leads"]):
             for motor in (0, 1):
                 for stroke in STROKES_ROD:
                     row = base_row("QDR", size, lead, motor, stroke)
@@ -332,11 +332,11 @@ def rod_rows():
 
 
 def slider_rows():
-    for size, spec in SERIES["QDS"]["sizes"].items():
+    for size, sizeDef in SERIES["QDS"]["sizes"].items():
         for drive in (1, 2):
             strokes = STROKES_BELT if drive == 1 else STROKES_SCREW
             mountings = (0, 1, 2) if drive == 1 else (0, 1)
-            for li, lead in enumerate(spec["leads"]):
+            for li, lead in enumerate(sizeDef["leads"]):
                 for motor in (0, 1):
                     for stroke in strokes:
                         if drive == 1:
@@ -373,8 +373,8 @@ def slider_rows():
 
 
 def table_rows():
-    for size, spec in SERIES["QDT"]["sizes"].items():
-        for li, lead in enumerate(spec["leads"]):
+    for size, sizeDef in SERIES["QDT"]["sizes"].items():
+        for li, lead in enumerate(sizeDef["leads"]):
             for motor in (0, 1):
                 for stroke in STROKES_TABLE:
                     row = base_row("QDT", size, lead, motor, stroke)

@@ -269,9 +269,9 @@ void TFrmActuatorSelection::BuildScreen()
     // Right: the series' main data (MoSpec).
     QFrame* specCard = card(this, "PnlSpec");
     columns->addWidget(specCard, 4);
-    auto* spec = new QVBoxLayout(specCard);
-    spec->setContentsMargins(12, 10, 12, 12);
-    spec->setSpacing(8);
+    auto* specBox = new QVBoxLayout(specCard);
+    specBox->setContentsMargins(12, 10, 12, 12);
+    specBox->setSpacing(8);
     m_lblSpec = title(specCard, "LblSpec");
     m_lblSpec->setText("Main specifications");
     m_moSpec = new QPlainTextEdit(specCard);
@@ -279,8 +279,8 @@ void TFrmActuatorSelection::BuildScreen()
     m_moSpec->setReadOnly(true);
     m_moSpec->setFrameShape(QFrame::NoFrame);
     m_moSpec->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    spec->addWidget(m_lblSpec);
-    spec->addWidget(m_moSpec, 1);
+    specBox->addWidget(m_lblSpec);
+    specBox->addWidget(m_moSpec, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -354,9 +354,9 @@ void TFrmActuatorSelection::FormShow()
     m_sgType->item(0, 0)->setText(m_seriesCode);
 
     m_moSpec->clear();
-    QStringList spec;
-    if (base->Lan().TextList(objectName(), m_seriesCode, spec, QStringLiteral("MoSpec")))
-        m_moSpec->setPlainText(spec.join('\n'));
+    QStringList specLines;
+    if (base->Lan().TextList(objectName(), m_seriesCode, specLines, QStringLiteral("MoSpec")))
+        m_moSpec->setPlainText(specLines.join('\n'));
 
     // The motor types are those of the filter's rows; the list starts at "all".
     sizing::TEngineContext ctx = base->Engine();

@@ -409,22 +409,22 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
     m_mountingPosition = new QStackedWidget(mounting);
     m_mountingPosition->setObjectName("MountingPosition");
     for (int i = 0; i < PageCount; ++i) {
-        const TPageSpec& spec = PageSpecs()[i];
+        const TPageSpec& pageDef = PageSpecs()[i];
         TMountingPage& page = m_pages[i];
         page.page = new QWidget(m_mountingPosition);
-        page.page->setObjectName(spec.name);
+        page.page->setObjectName(pageDef.name);
         auto* row = new QHBoxLayout(page.page);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(14);
-        for (size_t k = 0; k < spec.pictures.size(); ++k) {
-            const QByteArray name = spec.pictures[k];
+        for (size_t k = 0; k < pageDef.pictures.size(); ++k) {
+            const QByteArray name = pageDef.pictures[k];
             auto* cell = new QVBoxLayout;
             cell->setSpacing(4);
             QLabel* picture =
                 NewPicture(page.page, QByteArray("Img" + name).constData(), QString::fromLatin1(name));
             picture->setFixedSize(152, 152);
             QLabel* caption = NewLabel(page.page, QByteArray("Lbl" + name).constData(),
-                                       QString::fromLatin1(spec.captions[k]));
+                                       QString::fromLatin1(pageDef.captions[k]));
             caption->setAlignment(Qt::AlignHCenter);
             caption->setWordWrap(true);
             caption->setFixedWidth(152);

@@ -67,13 +67,13 @@ TMessageBox::TMessageBox(const QString& text, const QString& caption, int kind, 
     outer->addLayout(top);
 
     // Buttons in the order Yes, No, OK, Cancel with their default captions.
-    struct Spec {
+    struct ButtonDef {
         int flag;
         const char* name;
         QString text;
         int result;
     };
-    const QVector<Spec> specs = {
+    const QVector<ButtonDef> defs = {
         {mbYes, "Yes", tr("&Yes"), mrYes},
         {mbNo, "No", tr("&No"), mrNo},
         {mbOK, "OK", tr("OK"), mrOk},
@@ -81,7 +81,7 @@ TMessageBox::TMessageBox(const QString& text, const QString& caption, int kind, 
     };
     auto* row = new QWidget(this);
     row->setObjectName("Buttons");
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : defs) {
         if (!(buttons & s.flag)) continue;
         auto* b = new QPushButton(s.text, row);
         b->setObjectName(s.name);
