@@ -825,39 +825,34 @@ QWidget* TFrmResult::BuildRightColumn(QWidget* parent)
         line(nullptr, "LblTemperature_in", "Ambient temperature", "RetTemperature_in", "SBTemperature_in");
 
     // The pushing lines go together.
-    m_pnlLoadCondition1 = new QWidget(card);
-    m_pnlLoadCondition1->setObjectName("PnlLoadCondition1");
-    auto* load1 = new QVBoxLayout(m_pnlLoadCondition1);
-    load1->setContentsMargins(0, 0, 0, 0);
-    load1->setSpacing(3);
+    // Lines that show and hide together move into one panel.
+    auto group = [&](const char* name, std::initializer_list<TConditionLine*> lines) {
+        auto* panel = new QWidget(card);
+        panel->setObjectName(name);
+        auto* box = new QVBoxLayout(panel);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(3);
+        for (TConditionLine* c : lines) {
+            m_conditionLayout->removeWidget(c->line);
+            c->line->setParent(panel);
+            box->addWidget(c->line);
+        }
+        m_conditionLayout->addWidget(panel);
+        return panel;
+    };
     m_fIn = line(nullptr, "LblF_in", "Pushing force", "RetF_in", "SBF_in");
     m_mJig = line(nullptr, "Lblm_jig", "Jig mass", "Retm_jig", "SBm_jig");
     m_ratioIn = line(nullptr, "Lblratio_in", "Duty ratio", "Retratio_in", "SBratio_in");
-    for (TConditionLine* c : {&m_fIn, &m_mJig, &m_ratioIn}) {
-        m_conditionLayout->removeWidget(c->line);
-        c->line->setParent(m_pnlLoadCondition1);
-        load1->addWidget(c->line);
-    }
-    m_conditionLayout->addWidget(m_pnlLoadCondition1);
+    m_pnlLoadCondition1 = group("PnlLoadCondition1", {&m_fIn, &m_mJig, &m_ratioIn});
 
     m_lIn = line("PnlLoadCondition2", "LblL_in", "Distance L", "RetL_in", "SBL_in");
     m_mIn = line("Pnlm_in", "Lblm_in", "Work mass", "Retm_in", "SBm_in");
     m_vIn = line("PnlV_in", "LblV_in", "Speed", "RetV_in", "SBV_in");
 
-    m_pnlLoadCondition4 = new QWidget(card);
-    m_pnlLoadCondition4->setObjectName("PnlLoadCondition4");
-    auto* load4 = new QVBoxLayout(m_pnlLoadCondition4);
-    load4->setContentsMargins(0, 0, 0, 0);
-    load4->setSpacing(3);
     m_lxIn = line(nullptr, "LblLx_in", "Overhang Lx", "RetLx_in", "SBLx_in");
     m_lyIn = line(nullptr, "LblLy_in", "Overhang Ly", "RetLy_in", "SBLy_in");
     m_lzIn = line(nullptr, "LblLz_in", "Overhang Lz", "RetLz_in", "SBLz_in");
-    for (TConditionLine* c : {&m_lxIn, &m_lyIn, &m_lzIn}) {
-        m_conditionLayout->removeWidget(c->line);
-        c->line->setParent(m_pnlLoadCondition4);
-        load4->addWidget(c->line);
-    }
-    m_conditionLayout->addWidget(m_pnlLoadCondition4);
+    m_pnlLoadCondition4 = group("PnlLoadCondition4", {&m_lxIn, &m_lyIn, &m_lzIn});
 
     m_a1In = line(nullptr, "Lbla1_in", "Acceleration", "Reta1_in", "SBa1_in");
     m_a2In = line(nullptr, "Lbla2_in", "Deceleration", "Reta2_in", "SBa2_in");

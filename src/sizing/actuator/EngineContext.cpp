@@ -6,12 +6,8 @@ namespace sizing {
 
 bool TEngineContext::ExecuteQuery(const QString& sql)
 {
-    QueryResult.close();
-    DataTable packet;
-    if (!DM.RunCommand(sql, packet)) return false;
-    QueryResult = std::move(packet);
-    QueryResult.open();
-    return true;
+    // RunCommand closes the table first and leaves it closed on any failure.
+    return DM.RunCommand(sql, QueryResult);
 }
 
 } // namespace sizing

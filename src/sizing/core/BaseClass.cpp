@@ -108,12 +108,8 @@ void TBaseClass::ReadSettings()
 
 bool TBaseClass::ExecuteQuery(const QString& sql)
 {
-    QueryResult.close();
-    DataTable packet;
-    if (!m_dm.RunCommand(sql, packet)) return false;
-    QueryResult = std::move(packet);
-    QueryResult.open();
-    return true;
+    // RunCommand closes the table first and leaves it closed on any failure.
+    return m_dm.RunCommand(sql, QueryResult);
 }
 
 void TBaseClass::LoadTranslatedNames()
