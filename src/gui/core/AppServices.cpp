@@ -1,5 +1,6 @@
 #include "gui/core/AppServices.h"
 
+#include "gui/core/BitmapFile.h"
 #include "gui/core/MessageBox.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/XMLLan.h"
@@ -68,11 +69,17 @@ bool LoadPicture(QLabel* target, const QString& name, bool reportError)
     const QString path = sizing::PicturePath(name);
     QImage img;
     if (!path.isEmpty()) {
-        // The format follows the file name: asking every image plugin whether
-        // it can read the file loads them all, once the largest cost of the start.
-        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-        reader.setAutoDetectImageFormat(false);
-        img = reader.read();
+        // The program's own bitmaps are decoded directly: the first QImageReader of
+        // a process loads the metadata of every image plugin, a measurable part of
+        // the start. Other files, and bitmaps in a form the direct reader does not
+        // take, go to QImageReader with the format from the file name, so that no
+        // plugin is asked whether it can read the file.
+        if (path.endsWith(".bmp", Qt::CaseInsensitive)) img = ReadBitmapFile(path);
+        if (img.isNull()) {
+            QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+            reader.setAutoDetectImageFormat(false);
+            img = reader.read();
+        }
     }
     if (img.isNull()) {
         if (reportError) {
