@@ -5,12 +5,16 @@
 
 int main(int argc, char** argv)
 {
+    gui::TFontPreparation fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName("VOXA");
     QApplication::setOrganizationName("Korimo");
+    fonts.ApplicationReady();
     sizing::SetProgramFolder(QApplication::applicationDirPath());
 
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
-    return gui::RunProgram(options);
+    const int rc = gui::RunProgram(options);
+    fonts.Finish();
+    return rc;
 }

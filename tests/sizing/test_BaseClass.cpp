@@ -1,4 +1,5 @@
 #include "sizing/core/BaseClass.h"
+#include "sizing/core/ContextLoader.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
@@ -6,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace sizing;
@@ -14,7 +19,7 @@ using namespace sizing;
 namespace {
 
 class BaseClassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -53,14 +58,16 @@ TEST_F(BaseClassTest, SettingsReadWithTheirDefaults)
     EXPECT_DOUBLE_EQ(StartPointModulus(), 0.8);
     EXPECT_DOUBLE_EQ(StartSelectModulus(), 0.6);
     for (size_t i = 0; i < LanguageEnabledOrder.size(); ++i)
-        EXPECT_EQ(base->LanguageEnabled[i], QString(LanguageEnabledOrder[i]) != "Russian") << LanguageEnabledOrder[i];
+        EXPECT_EQ(base->LanguageEnabled[i], QString(LanguageEnabledOrder[i]) != "Russian")
+            << LanguageEnabledOrder[i];
 }
 
 TEST_F(BaseClassTest, SettingsReadFromTheFile)
 {
-    testsupport::writeFile(dir.path(), "System.ini",
-                           "[system]\nareaproduct=2\nVersion=3.1\nTESTDATAVISIBLE=256\nStartPointModulus=0.5\n"
-                           "German=0\nRussian=1\nUnitFreedom=0\nDefaultSchemeID=1\n");
+    testsupport::writeFile(
+        dir.path(), "System.ini",
+        "[system]\nareaproduct=2\nVersion=3.1\nTESTDATAVISIBLE=256\nStartPointModulus=0.5\n"
+        "German=0\nRussian=1\nUnitFreedom=0\nDefaultSchemeID=1\n");
     auto base = create();
     ASSERT_TRUE(base) << error.toStdString();
     EXPECT_EQ(base->AreaProduct, 2);
@@ -81,9 +88,11 @@ TEST_F(BaseClassTest, UnusableLanguageFileIsAReasonNamingTheFile)
     } cases[] = {
         {"missing", {}},
         {"not well-formed", "<?xml version=\"1.0\"?><Language><Forms>"},
-        {"root not second", "<?xml version=\"1.0\"?><!-- x --><Language><Forms/><Messages/><Data/></Language>"},
-        {"lacks a message key", "<?xml version=\"1.0\"?><Language><Forms/><Messages><MSG001>x</MSG001></Messages>"
-                                "<Data/></Language>"},
+        {"root not second",
+         "<?xml version=\"1.0\"?><!-- x --><Language><Forms/><Messages/><Data/></Language>"},
+        {"lacks a message key",
+         "<?xml version=\"1.0\"?><Language><Forms/><Messages><MSG001>x</MSG001></Messages>"
+         "<Data/></Language>"},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath("Language/English.xml");
@@ -100,7 +109,8 @@ TEST_F(BaseClassTest, ExecuteQueryReplacesOrClosesTheSharedResult)
 {
     auto base = create();
     ASSERT_TRUE(base) << error.toStdString();
-    ASSERT_TRUE(base->ExecuteQuery("select UnitName from UnitCategory where UnitCategoryId=1 order by SubUnitCategoryId"));
+    ASSERT_TRUE(base->ExecuteQuery(
+        "select UnitName from UnitCategory where UnitCategoryId=1 order by SubUnitCategoryId"));
     EXPECT_TRUE(base->QueryResult.isOpen());
     EXPECT_EQ(base->QueryResult.asString("unitname"), "mm");
     EXPECT_FALSE(base->ExecuteQuery("select * from NoSuchTable"));
@@ -148,11 +158,12 @@ TEST(GetListField, FieldsCountFromOne)
         int n;
         const char* expected;
     } cases[] = {
-        {"a;b;c", ";", 1, "a"}, {"a;b;c", ";", 3, "c"},  {"a;b;c", ";", 4, ""},     {"a;b;c", ";", 0, ""},
-        {"a;b;c", ";", -1, ""}, {"  a;b  ", ";", 2, "b"}, {"a;;c", ";", 2, ""},     {"a;;c", ";", 3, "c"},
+        {"a;b;c", ";", 1, "a"}, {"a;b;c", ";", 3, "c"},   {"a;b;c", ";", 4, ""},  {"a;b;c", ";", 0, ""},
+        {"a;b;c", ";", -1, ""}, {"  a;b  ", ";", 2, "b"}, {"a;;c", ";", 2, ""},   {"a;;c", ";", 3, "c"},
         {"", ";", 1, ""},       {"x", ";", 1, "x"},       {"a, b", ", ", 2, "b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GetListField(c.text, c.sep, c.n), QString(c.expected)) << c.text << " " << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(GetListField(c.text, c.sep, c.n), QString(c.expected)) << c.text << " " << c.n;
 }
 
 TEST(PicturePath, BmpBeforeJpgBeforePng)
@@ -177,4 +188,50 @@ TEST(HelpPagePath, PagesOfTheLanguageFolderOnly)
     EXPECT_EQ(HelpPagePath("English", "4.htm"), QString());
     EXPECT_EQ(HelpPagePath("English", "../English/3.htm"), QString());
     EXPECT_EQ(HelpPagePath("English", "/etc/passwd"), QString());
+}
+
+TEST_F(BaseClassTest, ContextOpenedOnAWorkerServesTheThreadItIsHandedTo)
+{
+    QThread* here = QThread::currentThread();
+    auto loaded = std::async(std::launch::async, [here] { return LoadContext(here); }).get();
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
+    ASSERT_TRUE(loaded->dm && loaded->base);
+    EXPECT_EQ(loaded->dm->database().driver()->thread(), here);
+    // Queries after the hand-over run here, through the module and the context.
+    DataTable t;
+    ASSERT_TRUE(loaded->dm->RunCommand("select count(*) as n from UnitCategory", t));
+    EXPECT_GT(t.asInteger("n"), 0);
+    ASSERT_TRUE(loaded->base->ExecuteQuery("select UnitName from UnitCategory where UnitCategoryId=1"));
+    EXPECT_EQ(loaded->base->QueryResult.asString("UnitName"), "mm");
+    EXPECT_FALSE(loaded->base->Lan().MessageText("MSGYES").isEmpty());
+}
+
+TEST_F(BaseClassTest, ContextLoadStopsAtTheFirstFailingStep)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> spoil;
+        const char* named;
+    } cases[] = {
+        {"no database", [](const QString& d) { QFile::remove(d + "/data/KRVData.db"); }, "KRVData.db"},
+        {"a table missing",
+         [](const QString& d) {
+             TDM dm(d);
+             ASSERT_TRUE(dm.Connect().has_value());
+             ASSERT_TRUE(dm.Execute("drop table Series"));
+         },
+         "Series"},
+        {"no language file", [](const QString& d) { QFile::remove(d + "/Language/English.xml"); },
+         "English.xml"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir d;
+        ASSERT_TRUE(testsupport::CopyProgramFolder(d.path()));
+        SetProgramFolder(d.path());
+        c.spoil(d.path());
+        auto loaded = std::async(std::launch::async, [] { return LoadContext(nullptr); }).get();
+        ASSERT_FALSE(loaded) << c.what;
+        EXPECT_TRUE(loaded.error().contains(c.named)) << c.what << ": " << loaded.error().toStdString();
+    }
+    SetProgramFolder(dir.path());
 }

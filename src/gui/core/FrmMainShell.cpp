@@ -7,6 +7,7 @@
 #include "gui/core/FrmShell.h"
 #include "gui/core/FrmSplash.h"
 #include "gui/core/Panel.h"
+#include "gui/core/PictureTools.h"
 #include "gui/core/SkinButton.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
@@ -23,9 +24,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,14 +108,9 @@ class TCardPanel : public TPanel {
     {
         {
             QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
             const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-            p.setPen(QColor(0, 0, 0, 18));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r.translated(0, 1), 4, 4);
-            p.setPen(QColor(190, 197, 205));
-            p.setBrush(Qt::white);
-            p.drawRoundedRect(r, 4, 4);
+            PaintRoundedOutline(p, r.translated(0, 1), 4, QColor(0, 0, 0, 18));
+            PaintRoundedBox(p, r, 4, Qt::white, QColor(190, 197, 205));
         }
         TPanel::paintEvent(e);
     }
@@ -383,10 +379,8 @@ class TTintPanel : public TPanel {
     {
         {
             QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QColor(221, 227, 234));
-            p.setBrush(QColor(243, 246, 249));
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            PaintRoundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, QColor(243, 246, 249),
+                            QColor(221, 227, 234));
         }
         TPanel::paintEvent(e);
     }
@@ -555,7 +549,8 @@ TFrmMainShell::~TFrmMainShell()
     // The host panels' screens go with the window; the work-screen windows are freed here.
     // Deleting one also deletes its popups, which the same list names: guard each entry.
     QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(w);
     for (const QPointer<QWidget>& w : windows)
         if (w && WorkScreenWindows.contains(w->objectName())) delete w.data();
     sizing::SetBaseClass(nullptr);
@@ -563,12 +558,12 @@ TFrmMainShell::~TFrmMainShell()
     m_dm.reset();
 }
 
-std::expected<std::unique_ptr<TFrmMainShell>, QString> TFrmMainShell::Create()
+std::expected<std::unique_ptr<TFrmMainShell>, QString> TFrmMainShell::Create(const TContextSource& context)
 {
-    return CreateAs<TFrmMainShell>();
+    return CreateAs<TFrmMainShell>(context);
 }
 
-std::expected<void, QString> TFrmMainShell::FormCreate()
+std::expected<void, QString> TFrmMainShell::FormCreate(const TContextSource& context)
 {
     const QString ini = sizing::ProgramFile("System.ini");
     m_settingsTime = sizing::RecordSettingsFileTime(ini);
@@ -582,12 +577,6 @@ std::expected<void, QString> TFrmMainShell::FormCreate()
         if (QFile::exists(p)) QFile::remove(p);
     }
 
-    m_dm = std::make_unique<sizing::TDM>(sizing::ProgramFolder());
-    if (auto c = m_dm->Connect(); !c) return std::unexpected(c.error());
-    if (const QStringList missing = m_dm->MissingTables(sizing::RequiredTables()); !missing.isEmpty())
-        return std::unexpected(QStringLiteral("The database %1 lacks the table(s) %2.")
-                                   .arg(m_dm->databasePath(), missing.join(", ")));
-
     CreateCaptionButtons();
     SplashProgress(15);
 
@@ -597,11 +586,11 @@ std::expected<void, QString> TFrmMainShell::FormCreate()
     m_notebook->setCurrentIndex(MainPage);
     SplashProgress(15);
 
-    auto base = sizing::TBaseClass::Create(*m_dm);
-    if (!base) return std::unexpected(base.error());
-    m_base = std::move(*base);
+    auto loaded = context ? context() : sizing::LoadContext();
+    if (!loaded) return std::unexpected(loaded.error());
+    m_dm = std::move(loaded->dm);
+    m_base = std::move(loaded->base);
     sizing::SetBaseClass(m_base.get());
-    m_base->LoadTranslatedNames();
     SplashProgress(35);
 
     if (auto t = Translate(); !t) return t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/locale/TranslateForm.h"
+#include "sizing/core/ContextLoader.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,11 +18,6 @@ class QAction;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
-
-namespace sizing {
-class TDM;
-class TBaseClass;
-} // namespace sizing
 
 namespace gui {
 
@@ -68,15 +65,21 @@ class TFrmMainShell : public QWidget {
   public:
     enum TPage { MainPage = 0, WorkPage = 1, ElectricPage = 2, ResultPage = 3 };
 
-    // Runs the creation steps (settings time, update leftovers, database,
-    // caption buttons, layout, context, translation, picture) with splash
+    // Where the window gets its database module and context: by default it
+    // opens them itself; the start-up hands over what a worker thread opened
+    // while the window was being built.
+    using TContextSource = std::function<std::expected<sizing::TLoadedContext, QString>()>;
+
+    // Runs the creation steps (settings time, update leftovers, caption
+    // buttons, layout, database and context, translation, picture) with splash
     // progress. A step that fails gives the reason; the caller ends the start.
-    static std::expected<std::unique_ptr<TFrmMainShell>, QString> Create();
+    static std::expected<std::unique_ptr<TFrmMainShell>, QString> Create(const TContextSource& context = {});
     // The same for a derived window (tests replace the system move and resize).
-    template <class Shell> static std::expected<std::unique_ptr<Shell>, QString> CreateAs()
+    template <class Shell>
+    static std::expected<std::unique_ptr<Shell>, QString> CreateAs(const TContextSource& context = {})
     {
         std::unique_ptr<Shell> w(new Shell);
-        if (auto r = static_cast<TFrmMainShell*>(w.get())->FormCreate(); !r)
+        if (auto r = static_cast<TFrmMainShell*>(w.get())->FormCreate(context); !r)
             return std::unexpected(r.error());
         return w;
     }
@@ -126,7 +129,7 @@ class TFrmMainShell : public QWidget {
 
   protected:
     TFrmMainShell();
-    std::expected<void, QString> FormCreate();
+    std::expected<void, QString> FormCreate(const TContextSource& context);
 
     // Ask the window manager to move or size the window; false when it cannot,
     // and the window then follows the mouse itself.

@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRectF>
+
 #include <QTextEdit>
+#include <cmath>
 
 namespace gui {
 
@@ -138,6 +141,56 @@ void CopyLabelHint(QLabel* label, QWidget* field)
     for (QObject* old : field->findChildren<QObject*>("HintForwarder", Qt::FindDirectChildrenOnly))
         delete old;
     target->installEventFilter(new HintForwarder(field, label));
+}
+
+namespace {
+
+// Antialiasing a whole card's outline and inside costs more than the rest of
+// the main page's painting; only the corners need it.
+void paintRoundedCorners(QPainter& p, const QRectF& box, qreal radius, const QPen& pen, const QBrush& brush)
+{
+    const QRect pixels = box.adjusted(-0.5, -0.5, 0.5, 0.5).toRect();
+    const int corner = int(std::ceil(radius)) + 1;
+    for (const QPoint& at : {pixels.topLeft(), QPoint(pixels.right() - corner + 1, pixels.top()),
+                             QPoint(pixels.left(), pixels.bottom() - corner + 1),
+                             QPoint(pixels.right() - corner + 1, pixels.bottom() - corner + 1)}) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.setClipRect(QRect(at, QSize(corner, corner)), Qt::IntersectClip);
+        p.drawRoundedRect(box, radius, radius);
+        p.restore();
+    }
+}
+
+// The straight runs of a rounded outline whose pixels are px, between corners
+// of corner pixels.
+void paintStraightRuns(QPainter& p, const QRect& px, int corner, const QColor& line)
+{
+    p.fillRect(QRect(QPoint(px.left() + corner, px.top()), QPoint(px.right() - corner, px.top())), line);
+    p.fillRect(QRect(QPoint(px.left() + corner, px.bottom()), QPoint(px.right() - corner, px.bottom())),
+               line);
+    p.fillRect(QRect(QPoint(px.left(), px.top() + corner), QPoint(px.left(), px.bottom() - corner)), line);
+    p.fillRect(QRect(QPoint(px.right(), px.top() + corner), QPoint(px.right(), px.bottom() - corner)), line);
+}
+
+} // namespace
+
+void PaintRoundedOutline(QPainter& p, const QRectF& box, qreal radius, const QColor& line)
+{
+    paintStraightRuns(p, box.adjusted(-0.5, -0.5, 0.5, 0.5).toRect(), int(std::ceil(radius)) + 1, line);
+    paintRoundedCorners(p, box, radius, QPen(line), Qt::NoBrush);
+}
+
+void PaintRoundedBox(QPainter& p, const QRectF& box, qreal radius, const QColor& fill, const QColor& border)
+{
+    const QRect px = box.adjusted(-0.5, -0.5, 0.5, 0.5).toRect();
+    const int corner = int(std::ceil(radius)) + 1;
+    p.fillRect(px.adjusted(corner, 1, -corner, -1), fill);
+    p.fillRect(px.adjusted(1, corner, -1, -corner), fill);
+    paintStraightRuns(p, px, corner, border);
+    paintRoundedCorners(p, box, radius, QPen(border), fill);
 }
 
 } // namespace gui

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 
+class QColor;
 class QLabel;
+class QPainter;
 class QWidget;
 
 namespace gui {
@@ -28,5 +31,12 @@ QRect FocusFrameRect(const QWidget* control);
 // whatever shows the label's hint shows it for the field too). Other fields are
 // left alone.
 void CopyLabelHint(QLabel* label, QWidget* field);
+
+// Rounded boxes with one-pixel lines on half-pixel coordinates (a pixel
+// rectangle adjusted by 0.5 inwards), as QPainter draws them antialiased, but
+// only the corners are antialiased: the straight runs and the inside are plain
+// rectangles, several times faster on a large box.
+void PaintRoundedOutline(QPainter& p, const QRectF& box, qreal radius, const QColor& line);
+void PaintRoundedBox(QPainter& p, const QRectF& box, qreal radius, const QColor& fill, const QColor& border);
 
 } // namespace gui

@@ -7,15 +7,60 @@
 #include "gui/core/FrmSplash.h"
 #include "gui/core/SkinButton.h"
 #include "sizing/core/BaseClass.h"
+#include "sizing/core/ContextLoader.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <future>
+
+#ifdef KORIMO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace gui {
+
+TFontPreparation::TFontPreparation()
+{
+    m_thread = std::jthread([this](std::stop_token stop) {
+#ifdef KORIMO_HAVE_FONTCONFIG
+        // FcInit does nothing once the configuration is loaded, and fontconfig
+        // guards its loading against a second thread doing the same.
+        FcInit();
+#endif
+        {
+            std::unique_lock lock(m_mutex);
+            if (!m_ready.wait(lock, stop, [this] { return m_applicationReady; })) return;
+        }
+        QFontDatabase::families(); // fills the list, under the font database's own lock
+    });
+}
+
+TFontPreparation::~TFontPreparation()
+{
+    Finish();
+}
+
+void TFontPreparation::ApplicationReady()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_applicationReady = true;
+    }
+    m_ready.notify_all();
+}
+
+void TFontPreparation::Finish()
+{
+    if (!m_thread.joinable()) return;
+    m_thread.request_stop();
+    m_thread.join();
+}
 
 StartedProgram::StartedProgram() = default;
 StartedProgram::~StartedProgram() = default;
@@ -40,11 +85,17 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
         if (!agreement.Accepted()) return std::unexpected(StartFailure{true, QString()});
     }
 
+    // The database, the language file and the unit tables need no window: they
+    // load on a thread of their own while the splash is painted and the main
+    // window is built, and the connection is then handed to this thread.
+    std::future<std::expected<sizing::TLoadedContext, QString>> context =
+        std::async(std::launch::async, [gui = QThread::currentThread()] { return sizing::LoadContext(gui); });
+
     auto splash = std::make_unique<TFrmSplash>();
     splash->show();
     QApplication::processEvents();
 
-    auto shell = TFrmMainShell::Create();
+    auto shell = TFrmMainShell::Create([&context] { return context.get(); });
     if (!shell) return std::unexpected(StartFailure{false, shell.error()});
 
     StartedProgram started;
@@ -68,19 +119,21 @@ int RunProgram(const StartOptions& options)
     auto started = StartProgram(options);
     if (!started) {
         if (started.error().declined) return 0;
-        ShowMessageBox(started.error().message + "\r\rVOXA cannot start.", "VOXA", mkError, true, 1, QString(),
-                       mbOK);
+        ShowMessageBox(started.error().message + "\r\rVOXA cannot start.", "VOXA", mkError, true, 1,
+                       QString(), mbOK);
         return 1;
     }
     TFrmMainShell* main = started->mainWindow.get();
     // Maximized at start; where no window manager takes the request, the
     // available area of the screen is the maximized size.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     if (options.quitWhenReady) {
         // Quit once every pending event of the first show has run.
         QTimer::singleShot(0, qApp, [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
-    } else {
+    }
+    else {
         QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
     }
     const int rc = QApplication::exec();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <condition_variable>
 #include <expected>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace gui {
 
@@ -28,6 +31,28 @@ struct StartedProgram {
 struct StartFailure {
     bool declined = false;
     QString message;
+};
+
+// Reads the system's font configuration and fills the font list on a thread
+// of its own while the program starts: the first text drawn would otherwise
+// wait for both, the largest single cost of a start. Made before the
+// application object; ApplicationReady once that exists (the font list
+// belongs to it); Finish, or the destructor, before it goes.
+class TFontPreparation {
+  public:
+    TFontPreparation();
+    ~TFontPreparation();
+    TFontPreparation(const TFontPreparation&) = delete;
+    TFontPreparation& operator=(const TFontPreparation&) = delete;
+
+    void ApplicationReady();
+    void Finish();
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_ready;
+    bool m_applicationReady = false;
+    std::jthread m_thread;
 };
 
 // Entry steps 1 to 9 on the program folder already set: early settings, the

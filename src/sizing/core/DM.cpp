@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace sizing {
 
@@ -63,10 +65,12 @@ QString JetToSqlite(const QString& sql)
                 flush();
                 quote = c;
                 out += c;
-            } else {
+            }
+            else {
                 plain += c;
             }
-        } else {
+        }
+        else {
             out += c;
             if (c == quote) quote = QChar();
         }
@@ -77,9 +81,9 @@ QString JetToSqlite(const QString& sql)
 
 const QStringList& RequiredTables()
 {
-    static const QStringList tables = {"DBVersion",   "UnitCategory", "ParaInfo",     "UnitSchemeMaster",
-                                       "UnitSchemeDetail", "CommonValue", "SeriesItems", "SeriesDetail",
-                                       "Series",      "Actuator",     "Exp"};
+    static const QStringList tables = {"DBVersion",        "UnitCategory", "ParaInfo",    "UnitSchemeMaster",
+                                       "UnitSchemeDetail", "CommonValue",  "SeriesItems", "SeriesDetail",
+                                       "Series",           "Actuator",     "Exp"};
     return tables;
 }
 
@@ -107,6 +111,12 @@ QSqlDatabase TDM::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+void TDM::HandOverTo(QThread* thread)
+{
+    if (!thread || !QSqlDatabase::contains(m_connectionName)) return;
+    if (QSqlDriver* driver = database().driver()) driver->moveToThread(thread);
+}
+
 bool TDM::isConnected() const
 {
     return QSqlDatabase::contains(m_connectionName) && database().isOpen();
@@ -116,7 +126,8 @@ std::expected<void, QString> TDM::Connect()
 {
     Close();
     const QFileInfo fi(m_path);
-    if (!fi.exists()) return std::unexpected(QStringLiteral("The database file %1 does not exist.").arg(m_path));
+    if (!fi.exists())
+        return std::unexpected(QStringLiteral("The database file %1 does not exist.").arg(m_path));
     if (fi.size() == 0) return std::unexpected(QStringLiteral("The database file %1 is empty.").arg(m_path));
     {
         QFile f(m_path);
@@ -129,7 +140,8 @@ std::expected<void, QString> TDM::Connect()
     db.setDatabaseName(m_path);
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=2000");
     if (!db.open())
-        return std::unexpected(QStringLiteral("The database %1 cannot be opened: %2").arg(m_path, db.lastError().text()));
+        return std::unexpected(
+            QStringLiteral("The database %1 cannot be opened: %2").arg(m_path, db.lastError().text()));
     QSqlQuery probe(db);
     if (!probe.exec("select count(*) from sqlite_master")) {
         db.close();
@@ -172,16 +184,19 @@ bool TDM::RunCommand(const QString& sql, DataTable& packet)
     bool typed = false;
     while (q.next()) {
         QVector<QVariant> row(cols.size());
-        for (int i = 0; i < cols.size(); ++i) row[i] = q.value(i);
+        for (int i = 0; i < cols.size(); ++i)
+            row[i] = q.value(i);
         if (!typed) {
             // SQLite types by value; the first row fixes the column types.
-            for (int i = 0; i < cols.size(); ++i) cols[i].type = columnType(row[i], cols[i].type);
+            for (int i = 0; i < cols.size(); ++i)
+                cols[i].type = columnType(row[i], cols[i].type);
             typed = true;
         }
         rows.append(std::move(row));
     }
     if (!typed)
-        for (auto& c : cols) c.type = columnType(QVariant(), c.type);
+        for (auto& c : cols)
+            c.type = columnType(QVariant(), c.type);
     if (q.lastError().isValid()) {
         m_lastError = q.lastError().text();
         return false;
@@ -191,7 +206,10 @@ bool TDM::RunCommand(const QString& sql, DataTable& packet)
     for (int i = 0; i < cols.size(); ++i) {
         bool anyDouble = false;
         for (const auto& r : rows)
-            if (r[i].typeId() == QMetaType::Double) { anyDouble = true; break; }
+            if (r[i].typeId() == QMetaType::Double) {
+                anyDouble = true;
+                break;
+            }
         if (anyDouble) {
             cols[i].type = QMetaType::Double;
             for (auto& r : rows)
@@ -229,7 +247,10 @@ QStringList TDM::MissingTables(const QStringList& required) const
     for (const QString& t : required) {
         bool found = false;
         for (const QString& h : have)
-            if (h.compare(t, Qt::CaseInsensitive) == 0) { found = true; break; }
+            if (h.compare(t, Qt::CaseInsensitive) == 0) {
+                found = true;
+                break;
+            }
         if (!found) missing << t;
     }
     return missing;
@@ -248,7 +269,8 @@ bool TDM::CommitTrans()
 {
     if (!isConnected() || m_depth == 0) return false;
     QSqlQuery q(database());
-    const bool ok = m_depth == 1 ? q.exec("COMMIT") : q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
+    const bool ok =
+        m_depth == 1 ? q.exec("COMMIT") : q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
     if (ok) --m_depth;
     return ok;
 }
@@ -260,7 +282,8 @@ bool TDM::RollbackTrans()
     bool ok;
     if (m_depth == 1) {
         ok = q.exec("ROLLBACK");
-    } else {
+    }
+    else {
         ok = q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth - 1)) &&
              q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth - 1));
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <expected>
 
+class QThread;
+
 namespace sizing {
 
 // Turns the few Jet SQL forms the program writes into SQLite:
@@ -23,7 +25,7 @@ const QStringList& RequiredTables();
 // folder, kept open for the whole process. Failures are results: RunCommand
 // gives false, RunQueryText an empty text; nothing is shown.
 class TDM {
-public:
+  public:
     explicit TDM(QString programFolder);
     ~TDM();
     TDM(const TDM&) = delete;
@@ -56,9 +58,12 @@ public:
     int transactionDepth() const { return m_depth; }
 
     QSqlDatabase database() const;
+    // A connection belongs to the thread that opened it. A thread that opened
+    // it may give it to another; from then on only that thread uses it.
+    void HandOverTo(QThread* thread);
     QString lastError() const { return m_lastError; }
 
-private:
+  private:
     QString m_path;
     QString m_connectionName;
     QString m_lastError;
