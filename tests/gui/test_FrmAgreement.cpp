@@ -2,6 +2,7 @@
 #include "gui/core/FrmAgreement.h"
 #include "gui/core/FrmAgreementJapen.h"
 #include "gui/core/SkinButton.h"
+#include "gui/output/Printing.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
 #include "support/TestSupport.h"
@@ -154,7 +155,7 @@ TEST(AgreementPrint, OnePartPerPage)
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        if (!PrintAgreementParts(parts, printer)) return -1;
+        if (!PrintPictures(parts, printer)) return -1;
         QFile f(pdf);
         if (!f.open(QIODevice::ReadOnly)) return -1;
         return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
@@ -162,7 +163,7 @@ TEST(AgreementPrint, OnePartPerPage)
     EXPECT_EQ(pages(AgreementPrintParts(pictureWithWhiteRows(500, 1400, {990}))), 2);
     EXPECT_EQ(pages(AgreementPrintParts(pictureWithWhiteRows(500, 1400, {}))), 1);
     QPrinter unused;
-    EXPECT_FALSE(PrintAgreementParts({}, unused));
+    EXPECT_FALSE(PrintPictures({}, unused));
 }
 
 TEST(AgreementPrint, ShippedPicturesSplitBetweenParagraphs)

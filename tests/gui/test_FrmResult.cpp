@@ -6,6 +6,7 @@
 #include "gui/core/SkinButton.h"
 #include "gui/core/Startup.h"
 #include "gui/locale/SpeedButtonEx.h"
+#include "gui/output/TimeChart.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/SelectionEngine.h"
@@ -135,6 +136,12 @@ sizing::TConditionJudge SliderTransfer()
     c.V = 500;
     c.Lx = c.Ly = c.Lz = 50;
     return c;
+}
+
+// The page's chart as the output module draws it.
+TQtTimeChart* chartOf(TFrmResult* page)
+{
+    return page && page->TimeChart() ? qobject_cast<TQtTimeChart*>(page->TimeChart()->View()) : nullptr;
 }
 
 class FrmResultTest : public ::testing::Test {
@@ -358,7 +365,7 @@ TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOu
     EXPECT_EQ(text(page, "RetRate1"), "");
     EXPECT_EQ(text(page, "RetT"), "");
     EXPECT_FALSE(child<TSpeedButtonEx>(page, "SBT")->isEnabled());
-    EXPECT_EQ(page->SpeedSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
 
     TakeNonInteractiveLog();
     QTest::mouseClick(calculate, Qt::LeftButton);
@@ -371,10 +378,10 @@ TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOu
     EXPECT_FALSE(text(page, "RetT").isEmpty());
     EXPECT_NE(text(page, "RetT"), total);
     EXPECT_TRUE(child<TSpeedButtonEx>(page, "SBT")->isEnabled());
-    EXPECT_GT(page->SpeedSeries()->count(), 0);
+    EXPECT_GT(chartOf(page)->SpeedSeries()->count(), 0);
     // The speed axis follows the new speed: 300 gives 330 in steps of 110.
-    EXPECT_DOUBLE_EQ(page->LeftAxis()->max(), 330);
-    EXPECT_DOUBLE_EQ(page->LeftAxis()->tickInterval(), 110);
+    EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignLeft)->max(), 330);
+    EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignLeft)->tickInterval(), 110);
     // The context's conditions are not changed by the working values.
     EXPECT_EQ(sizing::BaseClass()->ConditionJudge.V, 200);
 
@@ -407,8 +414,8 @@ TEST_F(FrmResultTest, AnUnreachablePushingStartPointGivesNoTimesAndAnEmptyChart)
     for (const char* t : {"RetT1", "RetT2", "RetT3", "RetT5", "RetT"})
         EXPECT_EQ(text(page, t), "") << t;
     EXPECT_FALSE(child<TSpeedButtonEx>(page, "SBT1")->isEnabled());
-    EXPECT_EQ(page->SpeedSeries()->count(), 0);
-    EXPECT_EQ(page->PositionSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->PositionSeries()->count(), 0);
     // The judgement itself passed: the rows are there.
     EXPECT_EQ(text(page, "RetValue6"), "100.0");
 
@@ -434,15 +441,15 @@ TEST_F(FrmResultTest, TheChartShowsTheModelsSeriesOnExactlyItsAxes)
         const auto& motion = page->Model()->Motion();
         ASSERT_TRUE(motion && motion->has_value());
         const sizing::TMotionResult& m = **motion;
-        EXPECT_EQ(page->ChartView()->objectName(), "ChartTime");
-        EXPECT_FALSE(page->ChartView()->chart()->legend()->isVisible());
+        EXPECT_EQ(chartOf(page)->objectName(), "ChartTime");
+        EXPECT_FALSE(chartOf(page)->chart()->legend()->isVisible());
         const struct {
             QValueAxis* axis;
             sizing::TAxis expected;
             Qt::Alignment side;
-        } axes[] = {{page->LeftAxis(), m.Left, Qt::AlignLeft},
-                    {page->RightAxis(), m.Right, Qt::AlignRight},
-                    {page->BottomAxis(), m.Bottom, Qt::AlignBottom}};
+        } axes[] = {{chartOf(page)->Axis(Qt::AlignLeft), m.Left, Qt::AlignLeft},
+                    {chartOf(page)->Axis(Qt::AlignRight), m.Right, Qt::AlignRight},
+                    {chartOf(page)->Axis(Qt::AlignBottom), m.Bottom, Qt::AlignBottom}};
         for (const auto& a : axes) {
             EXPECT_EQ(a.axis->alignment(), a.side);
             EXPECT_DOUBLE_EQ(a.axis->min(), 0);
@@ -451,16 +458,21 @@ TEST_F(FrmResultTest, TheChartShowsTheModelsSeriesOnExactlyItsAxes)
             EXPECT_DOUBLE_EQ(a.axis->tickInterval(), a.expected.Increment);
             EXPECT_DOUBLE_EQ(a.axis->tickAnchor(), 0);
         }
-        EXPECT_EQ(page->SpeedSeries()->points(), m.Speed);
-        EXPECT_EQ(page->PositionSeries()->points(), m.Position);
+        EXPECT_EQ(chartOf(page)->SpeedSeries()->points(), m.Speed);
+        EXPECT_EQ(chartOf(page)->PositionSeries()->points(), m.Position);
         // Speed against left and bottom, position against right and bottom.
-        EXPECT_TRUE(page->SpeedSeries()->attachedAxes().contains(page->LeftAxis()));
-        EXPECT_TRUE(page->PositionSeries()->attachedAxes().contains(page->RightAxis()));
-        EXPECT_GT(page->SpeedSeries()->pen().color().blue(), page->SpeedSeries()->pen().color().red());
-        EXPECT_GT(page->PositionSeries()->pen().color().red(), page->PositionSeries()->pen().color().blue());
-        EXPECT_DOUBLE_EQ(page->PositionSeries()->pen().widthF(), 2 * page->SpeedSeries()->pen().widthF());
+        EXPECT_TRUE(
+            chartOf(page)->SpeedSeries()->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignLeft)));
+        EXPECT_TRUE(
+            chartOf(page)->PositionSeries()->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignRight)));
+        EXPECT_GT(chartOf(page)->SpeedSeries()->pen().color().blue(),
+                  chartOf(page)->SpeedSeries()->pen().color().red());
+        EXPECT_GT(chartOf(page)->PositionSeries()->pen().color().red(),
+                  chartOf(page)->PositionSeries()->pen().color().blue());
+        EXPECT_DOUBLE_EQ(chartOf(page)->PositionSeries()->pen().widthF(),
+                         2 * chartOf(page)->SpeedSeries()->pen().widthF());
         // The titles come from the language file.
-        EXPECT_EQ(page->LeftAxis()->titleText(),
+        EXPECT_EQ(chartOf(page)->Axis(Qt::AlignLeft)->titleText(),
                   sizing::BaseClass()->Lan().FormText("FrmResult", "ChartTime.LeftAxis.Title.Caption"));
         // The times shown are the model's.
         EXPECT_EQ(text(page, "RetT"), sizing::FormatFixed(m.T, 3, QLocale()));
@@ -542,7 +554,7 @@ TEST_F(FrmResultTest, AModelThatVanishedFromTheDatabaseIsReportedAndThePageStays
     EXPECT_FALSE(page->HasModel());
     EXPECT_EQ(text(page, "RetValue1"), "");
     EXPECT_EQ(text(page, "RetT"), "");
-    EXPECT_EQ(page->SpeedSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
 
     // Shown again for the same model: the notice, nothing of the old result.
     OpenResultScreen(model, QPixmap(), "horizontal");

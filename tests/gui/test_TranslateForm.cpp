@@ -2,8 +2,12 @@
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
 #include "gui/locale/TranslateForm.h"
+#include "gui/output/TimeChart.h"
+
 #include "sizing/locale/XMLLan.h"
 #include "support/TestSupport.h"
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,10 +28,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <gtest/gtest.h>
 
 using namespace gui;
@@ -92,7 +92,6 @@ const char* const Fixture = R"(<?xml version="1.0" encoding="UTF-8"?>
       <Item ItemName="List1.Items.Item[0].SubItems[0]" value="sub of item 0"/>
       <Item ItemName="Chart1.LeftAxis.Title.Caption" value="Force [N]"/>
       <Item ItemName="Chart1.BottomAxis.Title.Caption" value="Speed [mm/s]"/>
-      <Item ItemName="Chart1.RightAxis.Title.Caption" value="no right axis"/>
     </FrmProbe>
     <FrmMainShell>
       <Item ItemName="Skin0.Hint" value="plain hint"/>
@@ -137,7 +136,7 @@ struct Probe {
     QTabWidget* tabs;
     QWidget* sheet;
     QTreeWidget* list;
-    QChartView* chart;
+    TQtTimeChart* chart;
     QLabel* picture;
 
     explicit Probe(const char* screenName = "FrmProbe")
@@ -179,28 +178,14 @@ struct Probe {
         list->setColumnCount(2);
         list->setHeaderLabels({"design 0", "design 1"});
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{"item 0", "design sub"}));
-        auto* c = new QChart;
-        auto* series = new QLineSeries;
-        series->append(0, 0);
-        series->append(1, 1);
-        c->addSeries(series);
-        auto* x = new QValueAxis;
-        auto* y = new QValueAxis;
-        c->addAxis(x, Qt::AlignBottom);
-        c->addAxis(y, Qt::AlignLeft);
-        chart = add<QChartView>(&screen, "Chart1");
-        chart->setChart(c);
+        chart = new TQtTimeChart(&screen, {Qt::blue, Qt::red, Qt::black});
+        chart->setObjectName("Chart1");
+        screen.layout()->addWidget(chart);
+        chart->ShowCurves({{0, 0}, {1, 1}}, {{0, 1}, {1, 0}}, {1, 0.5}, {1, 0.5}, {1, 0.5});
         picture = add<QLabel>(&screen, "Picture1");
         picture->setProperty(PictureProperty, true);
     }
 };
-
-QAbstractAxis* axisAt(QChart* chart, Qt::Alignment side)
-{
-    for (QAbstractAxis* a : chart->axes())
-        if (a->alignment() == side) return a;
-    return nullptr;
-}
 
 sizing::TXMLLan fixture()
 {
@@ -253,8 +238,9 @@ TEST(TranslateForm, EveryKindTakesItsTexts)
         {"list view column 1", p.list->headerItem()->text(1), "Value"},
         {"list view first sub-item", p.list->topLevelItem(0)->text(1), "sub of item 0"},
         {"list view item caption", p.list->topLevelItem(0)->text(0), "item 0"},
-        {"chart left axis", axisAt(p.chart->chart(), Qt::AlignLeft)->titleText(), "Force [N]"},
-        {"chart bottom axis", axisAt(p.chart->chart(), Qt::AlignBottom)->titleText(), "Speed [mm/s]"},
+        {"chart left axis", p.chart->Axis(Qt::AlignLeft)->titleText(), "Force [N]"},
+        {"chart bottom axis", p.chart->Axis(Qt::AlignBottom)->titleText(), "Speed [mm/s]"},
+        {"chart right axis, no entry", p.chart->Axis(Qt::AlignRight)->titleText(), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.what;
@@ -275,7 +261,7 @@ TEST(TranslateForm, TheScreenFontReachesEveryControl)
                                                       p.group, p.rich, p.memo, p.memoOther, p.edit, p.combo,
                                                       p.grid, p.sheet, p.list, p.list->viewport()})
         EXPECT_EQ(w->font().families().value(0), "VoxaProbeSans") << w->objectName().toStdString();
-    EXPECT_EQ(axisAt(p.chart->chart(), Qt::AlignLeft)->titleFont().families().value(0), "VoxaProbeSans");
+    EXPECT_EQ(p.chart->Axis(Qt::AlignLeft)->titleFont().families().value(0), "VoxaProbeSans");
     EXPECT_EQ(p.chart->chart()->titleFont().families().value(0), "VoxaProbeSans");
 }
 

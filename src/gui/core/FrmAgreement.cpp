@@ -3,6 +3,7 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/BitmapFile.h"
 #include "gui/core/FrmAgreementJapen.h"
+#include "gui/core/OutputModule.h"
 #include "gui/core/SkinButton.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
@@ -11,8 +12,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cstdio>
@@ -140,27 +139,6 @@ QVector<QImage> AgreementPrintParts(const QImage& picture)
     return {partOf(rgb, 0, split), partOf(rgb, split, rgb.height() - split)};
 }
 
-bool PrintAgreementParts(const QVector<QImage>& parts, QPrinter& printer)
-{
-    if (parts.isEmpty()) return false;
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSizeF page(area.width(), area.height());
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0 && !printer.newPage()) {
-            p.end();
-            return false;
-        }
-        const QImage& part = parts[i];
-        const double scale = std::min(page.width() / part.width(), page.height() / part.height());
-        const QSizeF size(part.width() * scale, part.height() * scale);
-        p.drawImage(QRectF(QPointF((page.width() - size.width()) / 2, 0), size), part);
-    }
-    return p.end();
-}
-
 bool PrintAgreement(const QImage& picture, QWidget* parent)
 {
     const QVector<QImage> parts = AgreementPrintParts(picture);
@@ -169,10 +147,14 @@ bool PrintAgreement(const QImage& picture, QWidget* parent)
         std::fprintf(stderr, "Printing the agreement needs a printer dialog; not printed.\n");
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    return PrintAgreementParts(parts, printer);
+    QString why;
+    TOutputModule* output = OutputModule(&why);
+    if (!output) {
+        ShowMessageBox("The agreement cannot be printed: " + why, "VOXA", mkError, true, 1, QString(), mbOK,
+                       parent);
+        return false;
+    }
+    return output->PrintPictures(parts, parent);
 }
 
 QScrollArea* CreateAgreementView(QWidget* client, const QImage& picture)

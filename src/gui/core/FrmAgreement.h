@@ -6,7 +6,6 @@
 #include <QVector>
 
 class QLabel;
-class QPrinter;
 class QScrollArea;
 
 namespace gui {
@@ -26,17 +25,15 @@ int AgreementSplitRow(const QImage& picture);
 // no split row, nothing above it or nothing but white below it. Every part is
 // 500 pixels wide (cut, or filled with white).
 QVector<QImage> AgreementPrintParts(const QImage& picture);
-// One part per page, each scaled to fit the printable area. False when the
-// printer cannot be painted on or there is nothing to print.
-bool PrintAgreementParts(const QVector<QImage>& parts, QPrinter& printer);
 // The vertically scrolling picture area of the agreement screens, 516 x 450 at
 // the top of the client panel; the picture label inside is imgAgree.
 QScrollArea* CreateAgreementView(QWidget* client, const QImage& picture);
 // Places a push-style skin button in the button row of the agreement screens.
 void PlaceAgreementButton(TSkinButton* button, int x);
 
-// Asks for a printer and prints; never asks (and prints nothing) when the program
-// runs without interaction.
+// Asks for a printer and prints the parts one per page (through the output
+// module); never asks (and prints nothing) when the program runs without
+// interaction.
 bool PrintAgreement(const QImage& picture, QWidget* parent);
 
 // The terms of use shown before anything else. Captions and font come from the

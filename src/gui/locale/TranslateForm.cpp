@@ -1,6 +1,7 @@
 #include "gui/locale/TranslateForm.h"
 
 #include "gui/core/AppServices.h"
+#include "gui/core/OutputModule.h"
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
 #include "sizing/core/BaseClass.h"
@@ -33,9 +34,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtCharts/QAbstractAxis>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
 #include <optional>
 
 namespace gui {
@@ -410,40 +408,27 @@ class TTranslator {
             }
             handler = true;
         }
-        if (auto* chartView = qobject_cast<QChartView*>(w)) {
+        if (auto* chart = qobject_cast<TTimeChart*>(w)) {
             if (named && !keyed(w)) return;
-            translateChart(chartView, named);
+            translateChart(chart, name, named);
             handler = true;
         }
 
         if (handler) m_filter->attach(w);
     }
 
-    void translateChart(QChartView* view, bool named)
+    void translateChart(TTimeChart* chart, const QString& name, bool named)
     {
-        QChart* chart = view->chart();
-        if (!chart) return;
-        chart->setTitleFont(withFamilies(chart->titleFont()));
-        const QString name = view->objectName();
+        chart->AdjustFonts([this](const QFont& f) { return withFamilies(f); });
+        if (!named) return;
         const struct {
             const char* key;
             Qt::Alignment side;
         } sides[] = {{".LeftAxis.Title.Caption", Qt::AlignLeft},
                      {".RightAxis.Title.Caption", Qt::AlignRight},
                      {".BottomAxis.Title.Caption", Qt::AlignBottom}};
-        for (const auto& side : sides) {
-            const auto axes = chart->axes();
-            QAbstractAxis* axis = nullptr;
-            for (QAbstractAxis* a : axes)
-                if (a->alignment() == side.side) {
-                    axis = a;
-                    break;
-                }
-            if (!axis) continue;
-            axis->setTitleFont(withFamilies(axis->titleFont()));
-            if (!named) continue;
-            if (const auto t = text(name + side.key)) axis->setTitleText(*t);
-        }
+        for (const auto& side : sides)
+            if (const auto t = text(name + side.key)) chart->SetAxisTitle(side.side, *t);
     }
 
     // A frame's own labels and panels are keyed by the frame's name; its memos get the font.

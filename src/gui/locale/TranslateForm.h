@@ -64,7 +64,7 @@ std::expected<void, QString> TranslateForm(QWidget* screen, HintHandler hintHand
 //                                                .Items.Item[i].SubItems[0] -> column 1 of item i
 //   data grid      QTableView (not QTableWidget) .Columns.Items[i].Title.Caption -> header i
 //   folder tree    QTreeView (not QTreeWidget)   .Hint                        handler
-//   chart          QChartView                    .LeftAxis/.RightAxis/.BottomAxis.Title.Caption
+//   chart          TTimeChart (output module)    .LeftAxis/.RightAxis/.BottomAxis.Title.Caption
 //                                                -> the title of the axis aligned there  handler
 // (*) on the screen FrmMainShell a skin button with Tag 5 takes "SeriesButton.Hint".
 // Every kind gets the screen's font family (size and weight stay).

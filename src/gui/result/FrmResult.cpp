@@ -4,6 +4,7 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/FrmStyleImg.h"
+#include "gui/core/OutputModule.h"
 #include "gui/core/Panel.h"
 #include "gui/core/ScreenServices.h"
 #include "gui/core/SkinButton.h"
@@ -31,10 +32,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <vector>
 
@@ -218,34 +215,6 @@ QPixmap glyph(bool chart)
     return pm;
 }
 
-void setAxis(QValueAxis* axis, const sizing::TAxis& a)
-{
-    if (!(a.Max > 0) || !(a.Increment > 0)) return;
-    axis->setRange(0, a.Max);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(a.Increment);
-}
-
-QValueAxis* makeAxis(const QColor& labels)
-{
-    auto* axis = new QValueAxis;
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    // Localized labels need a precision in the format.
-    axis->setLabelFormat(QStringLiteral("%.4g"));
-    axis->setMinorTickCount(0);
-    QFont f = axis->labelsFont();
-    f.setPixelSize(10);
-    axis->setLabelsFont(f);
-    axis->setLabelsColor(labels);
-    QFont t = axis->titleFont();
-    t.setPixelSize(11);
-    t.setBold(false);
-    axis->setTitleFont(t);
-    axis->setTitleBrush(labels);
-    return axis;
-}
-
 // Long texts (model numbers, guide names) show from their start.
 void setFieldText(QLineEdit* field, const QString& text)
 {
@@ -332,37 +301,19 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
         auto* pl = new QVBoxLayout(page);
         pl->setContentsMargins(0, 0, 0, 0);
         pl->setSpacing(2);
-        m_chart = new QChart;
-        m_chart->legend()->hide();
-        m_chart->setMargins(QMargins(2, 2, 2, 2));
-        m_chart->setBackgroundRoundness(0);
-        m_chart->setLocalizeNumbers(true);
-        m_chart->setBackgroundBrush(Qt::white);
-        m_chart->setBackgroundPen(Qt::NoPen);
-        m_speedSeries = new QLineSeries;
-        m_speedSeries->setObjectName("SeriesSpeed");
-        m_speedSeries->setPen(QPen(SpeedColour, 1.5));
-        m_positionSeries = new QLineSeries;
-        m_positionSeries->setObjectName("SeriesPosition");
-        m_positionSeries->setPen(QPen(PositionColour, 3.0));
-        m_chart->addSeries(m_speedSeries);
-        m_chart->addSeries(m_positionSeries);
-        m_bottomAxis = makeAxis(Ink);
-        m_leftAxis = makeAxis(SpeedColour);
-        m_rightAxis = makeAxis(PositionColour);
-        m_chart->addAxis(m_bottomAxis, Qt::AlignBottom);
-        m_chart->addAxis(m_leftAxis, Qt::AlignLeft);
-        m_chart->addAxis(m_rightAxis, Qt::AlignRight);
-        m_speedSeries->attachAxis(m_bottomAxis);
-        m_speedSeries->attachAxis(m_leftAxis);
-        m_positionSeries->attachAxis(m_bottomAxis);
-        m_positionSeries->attachAxis(m_rightAxis);
-        m_chartView = new QChartView(m_chart, page);
-        m_chartView->setObjectName("ChartTime");
-        m_chartView->setRenderHint(QPainter::Antialiasing);
-        m_chartView->setFrameShape(QFrame::NoFrame);
-        m_chartView->setBackgroundBrush(Qt::white);
-        pl->addWidget(m_chartView, 1);
+        QString why;
+        if (TOutputModule* output = OutputModule(&why)) {
+            m_timeChart = output->CreateTimeChart(page, "ChartTime", {SpeedColour, PositionColour, Ink});
+            pl->addWidget(m_timeChart->View(), 1);
+        }
+        else {
+            // Everything else on the page works without the chart.
+            QLabel* missing =
+                makeLabel(page, "LblChartMissing", "The chart cannot be shown: " + why, 11, false, Muted);
+            missing->setWordWrap(true);
+            missing->setAlignment(Qt::AlignCenter);
+            pl->addWidget(missing, 1);
+        }
         m_lblInstruction3 = makeLabel(page, "LblInstruction3", "", 11, false, Muted);
         m_lblInstruction3->setWordWrap(true);
         pl->addWidget(m_lblInstruction3);
@@ -1301,11 +1252,7 @@ void TFrmResult::ShowMotion()
     else
         m_t5.field->clear();
     m_t.unit->SetValue(r.T);
-    m_speedSeries->replace(r.Speed);
-    m_positionSeries->replace(r.Position);
-    setAxis(m_leftAxis, r.Left);
-    setAxis(m_rightAxis, r.Right);
-    setAxis(m_bottomAxis, r.Bottom);
+    if (m_timeChart) m_timeChart->ShowCurves(r.Speed, r.Position, r.Left, r.Right, r.Bottom);
 }
 
 void TFrmResult::ReportMotionError()
@@ -1320,8 +1267,7 @@ void TFrmResult::ReportMotionError()
 
 void TFrmResult::ClearChart()
 {
-    m_speedSeries->clear();
-    m_positionSeries->clear();
+    if (m_timeChart) m_timeChart->Clear();
 }
 
 void TFrmResult::ShowVerdictPanels()

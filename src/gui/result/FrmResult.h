@@ -20,16 +20,11 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
-QT_BEGIN_NAMESPACE
-class QChart;
-class QChartView;
-class QLineSeries;
-class QValueAxis;
-QT_END_NAMESPACE
 
 namespace gui {
 
 class TPanel;
+class TTimeChart;
 class TSkinButton;
 class TSpeedButtonEx;
 
@@ -65,12 +60,8 @@ class TFrmResult : public QWidget {
     sizing::TWorkingValues WorkingValues() const;
     bool Pushing() const;
 
-    QChartView* ChartView() const { return m_chartView; }
-    QLineSeries* SpeedSeries() const { return m_speedSeries; }
-    QLineSeries* PositionSeries() const { return m_positionSeries; }
-    QValueAxis* LeftAxis() const { return m_leftAxis; }
-    QValueAxis* RightAxis() const { return m_rightAxis; }
-    QValueAxis* BottomAxis() const { return m_bottomAxis; }
+    // The chart; null when the output module could not be loaded.
+    TTimeChart* TimeChart() const { return m_timeChart; }
 
     // Button handlers, public so that the history and print parts can drive them.
     void SBCalculateClick();
@@ -165,13 +156,7 @@ class TFrmResult : public QWidget {
     // Left column
     QWidget* m_leftColumn = nullptr;
     QStackedWidget* m_nbChart = nullptr;
-    QChartView* m_chartView = nullptr;
-    QChart* m_chart = nullptr;
-    QLineSeries* m_speedSeries = nullptr;
-    QLineSeries* m_positionSeries = nullptr;
-    QValueAxis* m_leftAxis = nullptr;
-    QValueAxis* m_rightAxis = nullptr;
-    QValueAxis* m_bottomAxis = nullptr;
+    TTimeChart* m_timeChart = nullptr; // belongs to its page
     QLabel* m_lblInstruction1 = nullptr;
     QLabel* m_lblInstruction2 = nullptr;
     QLabel* m_lblInstruction3 = nullptr;
