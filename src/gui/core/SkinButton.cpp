@@ -1,5 +1,7 @@
 #include "gui/core/SkinButton.h"
 
+#include "gui/core/BitmapFile.h"
+
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QHash>
@@ -8,7 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
+#include <QResource>
 #include <QtDebug>
 #include <cmath>
 
@@ -16,7 +18,7 @@
 // linker from dropping the resources.
 static void initSkinResources()
 {
-    Q_INIT_RESOURCE(skin);
+    Q_INIT_RESOURCE(skin_bitmaps);
 }
 
 namespace gui {
@@ -41,20 +43,21 @@ QPixmap SkinPixmap(const QString& name)
     const auto it = cache.constFind(name);
     if (it != cache.constEnd()) return *it;
 
+    // The pictures are rendered at build time into bitmaps with straight alpha and
+    // stored uncompressed, so they are decoded in place from the program image.
+    QImage img;
+    const QResource res(":/skin/" + name + ".bmp");
+    if (res.isValid()) {
+        if (res.compressionAlgorithm() == QResource::NoCompression)
+            img = DecodeBitmap(QByteArrayView(res.data(), res.size()));
+        else
+            img = DecodeBitmap(res.uncompressedData());
+    }
     QPixmap pixmap;
-    QSvgRenderer svg(":/skin/" + name + ".svg");
-    if (svg.isValid()) {
-        QImage img(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p);
-        p.end();
-        pixmap = QPixmap::fromImage(img);
-    }
-    else {
+    if (!img.isNull())
+        pixmap = QPixmap::fromImage(std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    else
         qWarning("skin picture %s is missing", qPrintable(name));
-    }
     cache.insert(name, pixmap);
     return pixmap;
 }

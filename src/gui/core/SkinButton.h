@@ -13,8 +13,9 @@ namespace gui {
 
 enum TSkinButtonStyle { sbsMin, sbsMax, sbsNormal, sbsClose, sbsHelp, sbsBtn };
 
-// A picture of the program's skin (src/gui/core/skin/<name>.svg), rendered once
-// at its own size and kept. A name without a resource gives a null pixmap.
+// A picture of the program's skin (src/gui/core/skin/<name>.svg, rendered to a
+// bitmap with alpha by the build and compiled in), decoded once and kept. A name
+// without a resource gives a null pixmap.
 QPixmap SkinPixmap(const QString& name);
 
 // Where the caption (and the picture, when there is one) of a push-style skin
