@@ -3,6 +3,7 @@
 // the offscreen platform. Each iteration starts one process; the counters give
 // the wall time and the child's peak resident memory.
 //
+//   build/bench/bench_startup --benchmark_filter=SideBySide
 //   build/bench/bench_startup --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -58,8 +61,10 @@ const QString& voxaCopy()
         const auto copyTree = [](const auto& self, const QString& from, const QString& to) -> void {
             QDir().mkpath(to);
             const QDir d(from);
-            for (const QString& f : d.entryList(QDir::Files)) QFile::copy(d.filePath(f), to + "/" + f);
-            for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) self(self, d.filePath(s), to + "/" + s);
+            for (const QString& f : d.entryList(QDir::Files))
+                QFile::copy(d.filePath(f), to + "/" + f);
+            for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                self(self, d.filePath(s), to + "/" + s);
         };
         copyTree(copyTree, src, dir.path());
         QFile ini(dir.filePath("System.ini"));
@@ -100,9 +105,59 @@ void BM_VoxaStartup(benchmark::State& state)
     measure(state, voxaCopy());
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The two side by side: each iteration starts the floor and VOXA one after the
+// other (alternating which goes first), so that a machine that slows down or
+// speeds up during the run weighs on both alike. The counters are medians over
+// the iterations; ratio is the median of the per-iteration ratios.
+void BM_SideBySide(benchmark::State& state)
+{
+    const QString floor = QStringLiteral(KORIMO_BENCH_DIR "/floor_window");
+    const QString voxa = voxaCopy();
+    std::vector<double> floorMs, voxaMs, ratios;
+    long floorRss = 0, voxaRss = 0;
+    bool voxaFirst = false;
+    for (auto _ : state) {
+        RunResult f, v;
+        if (voxaFirst) {
+            v = runOnce(voxa);
+            f = runOnce(floor);
+        }
+        else {
+            f = runOnce(floor);
+            v = runOnce(voxa);
+        }
+        voxaFirst = !voxaFirst;
+        for (const RunResult* r : {&f, &v})
+            if (!WIFEXITED(r->status) || WEXITSTATUS(r->status) != 0) {
+                state.SkipWithError("a program did not end with 0");
+                return;
+            }
+        state.SetIterationTime(f.seconds + v.seconds);
+        floorMs.push_back(f.seconds * 1000);
+        voxaMs.push_back(v.seconds * 1000);
+        ratios.push_back(v.seconds / f.seconds);
+        floorRss = std::max(floorRss, f.maxRssKb);
+        voxaRss = std::max(voxaRss, v.maxRssKb);
+    }
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["voxa_ms"] = median(voxaMs);
+    state.counters["wall_ratio"] = median(ratios);
+    state.counters["floor_rss_MB"] = double(floorRss) / 1024.0;
+    state.counters["voxa_rss_MB"] = double(voxaRss) / 1024.0;
+    state.counters["rss_ratio"] = floorRss ? double(voxaRss) / double(floorRss) : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoxaStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySide)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,14 +3,16 @@
 #include "gui/core/BitmapFile.h"
 #include "gui/core/MessageBox.h"
 #include "sizing/core/BaseClass.h"
-#include "sizing/locale/XMLLan.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPushButton>
 #include <cstdio>
 #include <utility>
@@ -64,34 +66,57 @@ int ShowMessageKey(const QString& key, QWidget* parent)
                           sizing::DialogButtonCaptions(), mbOK, parent);
 }
 
-bool LoadPicture(QLabel* target, const QString& name, bool reportError)
+namespace {
+QMutex offeredMutex;
+QHash<QString, QImage> offered;
+} // namespace
+
+QImage ReadPicture(const QString& name)
 {
     const QString path = sizing::PicturePath(name);
+    if (path.isEmpty()) return {};
+    // The program's own bitmaps are decoded directly: the first QImageReader of
+    // a process loads the metadata of every image plugin, a measurable part of
+    // the start. Other files, and bitmaps in a form the direct reader does not
+    // take, go to QImageReader with the format from the file name, so that no
+    // plugin is asked whether it can read the file.
     QImage img;
-    if (!path.isEmpty()) {
-        // The program's own bitmaps are decoded directly: the first QImageReader of
-        // a process loads the metadata of every image plugin, a measurable part of
-        // the start. Other files, and bitmaps in a form the direct reader does not
-        // take, go to QImageReader with the format from the file name, so that no
-        // plugin is asked whether it can read the file.
-        if (path.endsWith(".bmp", Qt::CaseInsensitive)) img = ReadBitmapFile(path);
-        if (img.isNull()) {
-            QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-            reader.setAutoDetectImageFormat(false);
-            img = reader.read();
-        }
+    if (path.endsWith(".bmp", Qt::CaseInsensitive)) img = ReadBitmapFile(path);
+    if (img.isNull()) {
+        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        img = reader.read();
     }
+    return img;
+}
+
+void OfferPicture(const QString& name, const QImage& picture)
+{
+    if (picture.isNull()) return;
+    const QMutexLocker lock(&offeredMutex);
+    offered.insert(name, picture);
+}
+
+bool LoadPicture(QLabel* target, const QString& name, bool reportError)
+{
+    QImage img;
+    {
+        const QMutexLocker lock(&offeredMutex);
+        img = offered.take(name);
+    }
+    if (img.isNull()) img = ReadPicture(name);
     if (img.isNull()) {
         if (reportError) {
             if (nonInteractive) {
                 std::fprintf(stderr, "Load Image Error! (%s)\n", qPrintable(name));
-            } else {
+            }
+            else {
                 QMessageBox::warning(target ? target->window() : nullptr, QString(), "Load Image Error!");
             }
         }
         return false;
     }
-    if (target) target->setPixmap(QPixmap::fromImage(img));
+    if (target) target->setPixmap(QPixmap::fromImage(std::move(img)));
     return true;
 }
 

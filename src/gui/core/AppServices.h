@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QLabel;
 class QWidget;
 
@@ -37,5 +38,12 @@ QStringList TakeNonInteractiveLog();
 // exists or the file does not load, the label keeps its picture and, when asked,
 // "Load Image Error!" is shown.
 bool LoadPicture(QLabel* target, const QString& name, bool reportError);
+
+// Reads img/<name> the way LoadPicture does; a null image when it cannot. Safe
+// on any thread.
+QImage ReadPicture(const QString& name);
+// A picture read ahead on another thread: the next LoadPicture of the name takes
+// it instead of reading the file. Safe on any thread.
+void OfferPicture(const QString& name, const QImage& picture);
 
 } // namespace gui

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,6 +38,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace gui {
 
@@ -60,6 +63,10 @@ const QColor Muted(91, 104, 120);
 const QStringList WorkScreenWindows{
     "FrmActuatorSelection", "FrmSelectionActuator", "FrmStyleImg",      "FrmResult",
     "FrmCalculateRatio",    "FrmModelChange",       "FrmGurippaSelect", "frmSetSavePath"};
+
+// The frame pictures: top left, centre, right; left and right sides; bottom left, centre, right.
+const char* const FramePictures[8] = {"MainTopL",  "MainTopC",  "MainTopR",  "MainLeft",
+                                      "MainRight", "MainDownL", "MainDownC", "MainDownR"};
 
 const char* const ModeButtonNames[6] = {"skbActuatorSelect",   "skbRotarySelect",   "skbGurippaSelect",
                                         "skbActuatorCalculat", "skbRotaryCalculat", "skbGurippaCalculat"};
@@ -121,7 +128,19 @@ enum class Icon { Actuator, Gripper, New, History, Settings, Help, Update, Exit 
 // The small pictures of the main page buttons, drawn in the ink of the skin.
 // The picture is as high as the button leaves below its fixed top of 4 pixels,
 // so that the drawing sits in the middle of the button.
+QPixmap drawMenuIcon(Icon icon, int size, int buttonHeight, bool enabled);
+
+// Mode buttons share their pictures; each is drawn once.
 QPixmap menuIcon(Icon icon, int size, int buttonHeight, bool enabled)
+{
+    static std::map<std::tuple<int, int, int, bool>, QPixmap> drawn;
+    const auto key = std::make_tuple(int(icon), size, buttonHeight, enabled);
+    auto it = drawn.find(key);
+    if (it == drawn.end()) it = drawn.emplace(key, drawMenuIcon(icon, size, buttonHeight, enabled)).first;
+    return it->second;
+}
+
+QPixmap drawMenuIcon(Icon icon, int size, int buttonHeight, bool enabled)
 {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     const int height = std::max(size, buttonHeight - 8);
@@ -594,10 +613,23 @@ std::expected<void, QString> TFrmMainShell::FormCreate(const TContextSource& con
     SplashProgress(35);
 
     if (auto t = Translate(); !t) return t;
-    LoadPicture(m_imaMainShell, "QDR_" + m_base->Language, true);
+    LoadPicture(m_imaMainShell, MainPictureName(m_base->Language), true);
     if (auto* page = dynamic_cast<TMainPage*>(m_notebook->widget(MainPage))) page->layoutCards();
     SplashProgress(20);
     return {};
+}
+
+QStringList TFrmMainShell::FramePictureNames()
+{
+    QStringList names;
+    for (const char* name : FramePictures)
+        names << name;
+    return names;
+}
+
+QString TFrmMainShell::MainPictureName(const QString& language)
+{
+    return "QDR_" + language;
 }
 
 void TFrmMainShell::BuildFrame()
@@ -680,9 +712,10 @@ void TFrmMainShell::BuildFrame()
     const struct {
         QLabel* picture;
         const char* name;
-    } pictures[] = {{m_imaTopL, "MainTopL"},   {m_imaTopC, "MainTopC"},   {m_imaTopR, "MainTopR"},
-                    {m_imaLeft, "MainLeft"},   {m_imaRight, "MainRight"}, {m_imaDownL, "MainDownL"},
-                    {m_imaDownC, "MainDownC"}, {m_imaDownR, "MainDownR"}};
+    } pictures[] = {{m_imaTopL, FramePictures[0]},  {m_imaTopC, FramePictures[1]},
+                    {m_imaTopR, FramePictures[2]},  {m_imaLeft, FramePictures[3]},
+                    {m_imaRight, FramePictures[4]}, {m_imaDownL, FramePictures[5]},
+                    {m_imaDownC, FramePictures[6]}, {m_imaDownR, FramePictures[7]}};
     for (const auto& pic : pictures) {
         // Without the program's pictures the frame is drawn in the skin's colours.
         if (!LoadPicture(pic.picture, pic.name, false)) {

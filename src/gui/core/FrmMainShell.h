@@ -85,6 +85,11 @@ class TFrmMainShell : public QWidget {
     }
     ~TFrmMainShell() override;
 
+    // The pictures the window loads as it is made (img/<name>): the frame's,
+    // and the main page's for a language.
+    static QStringList FramePictureNames();
+    static QString MainPictureName(const QString& language);
+
     QStackedWidget* notebook() const { return m_notebook; }
     QString settingsFileTime() const { return m_settingsTime; }
     bool closingConfirmed() const { return m_closingConfirmed; }

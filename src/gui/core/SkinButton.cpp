@@ -13,6 +13,8 @@
 #include <QResource>
 #include <QtDebug>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 // The skin lives in a static library; referencing its initialiser keeps the
 // linker from dropping the resources.
@@ -192,7 +194,15 @@ void TSkinButton::drawThreePart(QPainter& p, const QPixmap& bitmap) const
     // The left end keeps its width and is only scaled to the height; the rest comes
     // from the whole bitmap stretched to the button.
     p.drawPixmap(QRect(0, 0, EndWidth, h), bitmap, QRect(0, 0, EndWidth, bitmap.height()));
-    const QPixmap work = bitmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Buttons of a row share their bitmap and size: stretch each pair once.
+    static std::map<std::tuple<qint64, int, int>, QPixmap> stretched;
+    const auto key = std::make_tuple(bitmap.cacheKey(), w, h);
+    auto it = stretched.find(key);
+    if (it == stretched.end()) {
+        if (stretched.size() > 256) stretched.clear();
+        it = stretched.emplace(key, bitmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)).first;
+    }
+    const QPixmap& work = it->second;
     if (w > 2 * EndWidth)
         p.drawPixmap(QRect(EndWidth, 0, w - 2 * EndWidth, h), work, QRect(EndWidth, 0, w - 2 * EndWidth, h));
     p.drawPixmap(QRect(w - EndWidth, 0, EndWidth, h), work, QRect(w - EndWidth, 0, EndWidth, h));

@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <future>
+#include <thread>
 
 #ifdef KORIMO_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -85,11 +87,25 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
         if (!agreement.Accepted()) return std::unexpected(StartFailure{true, QString()});
     }
 
-    // The database, the language file and the unit tables need no window: they
-    // load on a thread of their own while the splash is painted and the main
-    // window is built, and the connection is then handed to this thread.
-    std::future<std::expected<sizing::TLoadedContext, QString>> context =
-        std::async(std::launch::async, [gui = QThread::currentThread()] { return sizing::LoadContext(gui); });
+    // The database, the language file, the unit tables and the window's pictures
+    // need no window: they load on a thread of their own while the splash is
+    // painted and the main window is built; the connection is then handed to
+    // this thread.
+    std::promise<std::expected<sizing::TLoadedContext, QString>> contextPromise;
+    std::future<std::expected<sizing::TLoadedContext, QString>> context = contextPromise.get_future();
+    std::jthread loader([&contextPromise, gui = QThread::currentThread()] {
+        // The frame's pictures first: the window needs them first.
+        for (const QString& name : TFrmMainShell::FramePictureNames())
+            OfferPicture(name, ReadPicture(name));
+        auto loaded = sizing::LoadContext(gui);
+        const QString language = loaded ? loaded->base->Language : QString();
+        contextPromise.set_value(std::move(loaded));
+        // The main page's picture is loaded after the context is handed over.
+        if (!language.isEmpty()) {
+            const QString name = TFrmMainShell::MainPictureName(language);
+            OfferPicture(name, ReadPicture(name));
+        }
+    });
 
     auto splash = std::make_unique<TFrmSplash>();
     splash->show();
@@ -103,10 +119,17 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
     // The printed report form is made here and completes the gauge.
     SplashProgress(15);
 
-    started.debugInfo = std::make_unique<TFrmDebugInfo>(started.mainWindow.get());
+    // The diagnostic window is made at the first trace line (it belongs to the
+    // main window): most sessions never show one.
     if (sizing::TBaseClass* base = sizing::BaseClass()) {
-        TFrmDebugInfo* info = started.debugInfo.get();
-        base->SetTraceSink([info](const QStringList& lines) { info->ShowLines(lines); });
+        base->SetTraceSink([main = QPointer<TFrmMainShell>(started.mainWindow.get()),
+                            info = QPointer<TFrmDebugInfo>()](const QStringList& lines) mutable {
+            if (!info) {
+                if (!main) return;
+                info = new TFrmDebugInfo(main);
+            }
+            info->ShowLines(lines);
+        });
     }
     started.splashGauge = splash->position();
     splash->hide();

@@ -10,7 +10,6 @@
 namespace gui {
 
 class TFrmMainShell;
-class TFrmDebugInfo;
 
 struct StartOptions {
     bool quitWhenReady = false; // end with 0 once the main window is shown and idle
@@ -19,7 +18,6 @@ struct StartOptions {
 // What the entry sequence leaves running.
 struct StartedProgram {
     std::unique_ptr<TFrmMainShell> mainWindow;
-    std::unique_ptr<TFrmDebugInfo> debugInfo;
     int splashGauge = 0; // the gauge when the splash was hidden: 100 after a full start
     ~StartedProgram();
     StartedProgram();
