@@ -224,12 +224,20 @@ QPixmap drawMenuIcon(Icon icon, int size, int buttonHeight, bool enabled)
         p.setBrush(ink);
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(12, 12), 10, 10);
-        p.setPen(Qt::white);
-        QFont f;
-        f.setBold(true);
-        f.setPixelSize(14);
-        p.setFont(f);
-        p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+        // The question mark is drawn, not typeset: a font of its own would cost
+        // more at start-up than the rest of the icons.
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath hook;
+        hook.moveTo(8.9, 9.3);
+        hook.cubicTo(8.9, 7.3, 10.3, 6, 12.1, 6);
+        hook.cubicTo(13.9, 6, 15.2, 7.2, 15.2, 8.9);
+        hook.cubicTo(15.2, 10.4, 14.2, 11.1, 13.2, 11.7);
+        hook.cubicTo(12.4, 12.2, 12, 12.7, 12, 13.8);
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(12, 17.3), 1.35, 1.35);
         break;
     }
     case Icon::Update:
@@ -785,7 +793,7 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
         auto* pair = new TButtonFlow(page->menuCard, 40, 10);
         m_buttonFlows.push_back(pair);
         for (int mode : {first, first + 2, first + 1}) {
-            TSkinButton* b = skinButton(pair, ModeButtonNames[mode], 40, 13, false);
+            TSkinButton* b = skinButton(pair, ModeButtonNames[mode], 40, 12, false);
             b->setCaption(mode % 3 == 2   ? "Electric gripper"
                           : mode % 3 == 1 ? "Rotary actuator"
                                           : "Electric actuator");
@@ -822,10 +830,10 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     startLay->addSpacing(12);
     auto* actions = new TButtonFlow(start, 52, 12);
     m_buttonFlows.push_back(actions);
-    m_skbNew = skinButton(actions, "skbNew", 52, 15, true);
+    m_skbNew = skinButton(actions, "skbNew", 52, 16, true);
     m_skbNew->setCaption("New");
     setIcon(m_skbNew, Icon::New, 30);
-    m_skbHistory = skinButton(actions, "skbHistory", 52, 15, true);
+    m_skbHistory = skinButton(actions, "skbHistory", 52, 16, true);
     m_skbHistory->setCaption("History");
     setIcon(m_skbHistory, Icon::History, 30);
     actions->buttons = {m_skbNew, m_skbHistory};
