@@ -39,7 +39,7 @@ const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // A BMP built byte by byte. Masks go into the V4/V5 fields, or after a 40-byte
 // header (as many as given). Rows are taken as stored, padding included.
-struct BmpSpec {
+struct BmpFields {
     quint32 infoSize = 40;
     qint32 width = 1;
     qint32 height = 1;
@@ -60,7 +60,7 @@ void put32(QByteArray& b, qsizetype at, quint32 v)
     qToLittleEndian(v, b.data() + at);
 }
 
-QByteArray makeBmp(const BmpSpec& s)
+QByteArray makeBmp(const BmpFields& s)
 {
     QByteArray b(14 + s.infoSize, '\0');
     b[0] = 'B';
@@ -159,7 +159,7 @@ TEST(BitmapFile, ReadsWhatQtWritesLikeQImageReader)
 
 TEST(BitmapFile, TopDownRows)
 {
-    BmpSpec s;
+    BmpFields s;
     s.width = 1;
     s.height = -2;
     s.pixels = QByteArray::fromHex("0000ff00" // top: red, padded to 4 bytes
@@ -197,7 +197,7 @@ TEST(BitmapFile, ThirtyTwoBitForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec s;
+        BmpFields s;
         s.infoSize = c.infoSize;
         s.width = 2;
         s.height = 2;
@@ -225,14 +225,14 @@ TEST(BitmapFile, ThirtyTwoBitForms)
 
 TEST(BitmapFile, RefusesWhatItDoesNotTakeAndDamagedFiles)
 {
-    BmpSpec good;
+    BmpFields good;
     good.width = 3;
     good.height = 2;
     good.pixels = QByteArray(12 * 2, '\x7f');
     const QByteArray goodBytes = makeBmp(good);
     ASSERT_FALSE(DecodeBitmap(goodBytes).isNull());
 
-    BmpSpec bitfields = good;
+    BmpFields bitfields = good;
     bitfields.bits = 32;
     bitfields.compression = 3;
     bitfields.infoSize = 124;
@@ -240,7 +240,7 @@ TEST(BitmapFile, RefusesWhatItDoesNotTakeAndDamagedFiles)
     bitfields.pixels = QByteArray(12 * 2, '\x7f');
     ASSERT_FALSE(DecodeBitmap(makeBmp(bitfields)).isNull());
 
-    const auto spec = [](BmpSpec s, const std::function<void(BmpSpec&)>& change) {
+    const auto changed = [](BmpFields s, const std::function<void(BmpFields&)>& change) {
         change(s);
         return makeBmp(s);
     };
@@ -263,54 +263,56 @@ TEST(BitmapFile, RefusesWhatItDoesNotTakeAndDamagedFiles)
         {"pixel offset 2^32-1", patch32(goodBytes, 10, 0xFFFFFFFF)},
         {"info header of 12 bytes", patch32(goodBytes, 14, 12)},
         {"info header of 2^32-1 bytes", patch32(goodBytes, 14, 0xFFFFFFFF)},
-        {"width 0", spec(good, [](BmpSpec& s) { s.width = 0; })},
-        {"negative width", spec(good, [](BmpSpec& s) { s.width = -3; })},
-        {"width 40000", spec(good, [](BmpSpec& s) { s.width = 40000; })},
-        {"height 0", spec(good, [](BmpSpec& s) { s.height = 0; })},
-        {"height -40000", spec(good, [](BmpSpec& s) { s.height = -40000; })},
-        {"height INT_MIN", spec(good, [](BmpSpec& s) { s.height = std::numeric_limits<qint32>::min(); })},
-        {"area over 2^28", spec(good,
-                                [](BmpSpec& s) {
-                                    s.width = 32768;
-                                    s.height = 32768;
-                                })},
-        {"planes 2", spec(good, [](BmpSpec& s) { s.planes = 2; })},
-        {"8-bit palette", spec(good,
-                               [](BmpSpec& s) {
-                                   s.bits = 8;
-                                   s.palette = QByteArray(256 * 4, '\0');
-                                   s.pixels = QByteArray(4 * 2, '\0');
+        {"width 0", changed(good, [](BmpFields& s) { s.width = 0; })},
+        {"negative width", changed(good, [](BmpFields& s) { s.width = -3; })},
+        {"width 40000", changed(good, [](BmpFields& s) { s.width = 40000; })},
+        {"height 0", changed(good, [](BmpFields& s) { s.height = 0; })},
+        {"height -40000", changed(good, [](BmpFields& s) { s.height = -40000; })},
+        {"height INT_MIN",
+         changed(good, [](BmpFields& s) { s.height = std::numeric_limits<qint32>::min(); })},
+        {"area over 2^28", changed(good,
+                                   [](BmpFields& s) {
+                                       s.width = 32768;
+                                       s.height = 32768;
+                                   })},
+        {"planes 2", changed(good, [](BmpFields& s) { s.planes = 2; })},
+        {"8-bit palette", changed(good,
+                                  [](BmpFields& s) {
+                                      s.bits = 8;
+                                      s.palette = QByteArray(256 * 4, '\0');
+                                      s.pixels = QByteArray(4 * 2, '\0');
+                                  })},
+        {"RLE8", changed(good,
+                         [](BmpFields& s) {
+                             s.bits = 8;
+                             s.compression = 1;
+                             s.palette = QByteArray(256 * 4, '\0');
+                             s.pixels = QByteArray::fromHex("0300 0000 0300 0001");
+                         })},
+        {"24-bit with compression", changed(good, [](BmpFields& s) { s.compression = 1; })},
+        {"16-bit 565", changed(good,
+                               [](BmpFields& s) {
+                                   s.bits = 16;
+                                   s.compression = 3;
+                                   s.masks = {0xF800, 0x07E0, 0x001F};
+                                   s.pixels = QByteArray(8 * 2, '\0');
                                })},
-        {"RLE8", spec(good,
-                      [](BmpSpec& s) {
-                          s.bits = 8;
-                          s.compression = 1;
-                          s.palette = QByteArray(256 * 4, '\0');
-                          s.pixels = QByteArray::fromHex("0300 0000 0300 0001");
-                      })},
-        {"24-bit with compression", spec(good, [](BmpSpec& s) { s.compression = 1; })},
-        {"16-bit 565", spec(good,
-                            [](BmpSpec& s) {
-                                s.bits = 16;
-                                s.compression = 3;
-                                s.masks = {0xF800, 0x07E0, 0x001F};
-                                s.pixels = QByteArray(8 * 2, '\0');
-                            })},
-        {"32-bit BI_RGB, alpha mask in a V5 header", spec(bitfields, [](BmpSpec& s) { s.compression = 0; })},
-        {"32-bit with compression 1", spec(bitfields, [](BmpSpec& s) { s.compression = 1; })},
-        {"red and blue masks swapped", spec(bitfields,
-                                            [](BmpSpec& s) {
-                                                s.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
-                                            })},
-        {"alpha mask in the low byte", spec(bitfields,
-                                            [](BmpSpec& s) {
-                                                s.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
-                                            })},
-        {"40-byte header, masks cut off", spec(bitfields,
-                                               [](BmpSpec& s) {
-                                                   s.infoSize = 40;
-                                                   s.masks.removeLast();
-                                               })
+        {"32-bit BI_RGB, alpha mask in a V5 header",
+         changed(bitfields, [](BmpFields& s) { s.compression = 0; })},
+        {"32-bit with compression 1", changed(bitfields, [](BmpFields& s) { s.compression = 1; })},
+        {"red and blue masks swapped", changed(bitfields,
+                                               [](BmpFields& s) {
+                                                   s.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+                                               })},
+        {"alpha mask in the low byte", changed(bitfields,
+                                               [](BmpFields& s) {
+                                                   s.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+                                               })},
+        {"40-byte header, masks cut off", changed(bitfields,
+                                                  [](BmpFields& s) {
+                                                      s.infoSize = 40;
+                                                      s.masks.removeLast();
+                                                  })
                                               .left(14 + 40 + 8)},
     };
     for (const Case& c : cases) {
