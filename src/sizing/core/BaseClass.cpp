@@ -81,9 +81,14 @@ std::expected<std::unique_ptr<TBaseClass>, QString> TBaseClass::Create(TDM& dm)
     if (!missing.isEmpty())
         return std::unexpected(QStringLiteral("The language file %1 lacks the message %2.")
                                    .arg(base->m_lan->filePath(), missing.join(", ")));
-    base->m_unitManage = std::make_unique<TUnitManage>(dm);
     base->m_curves = std::make_unique<TCurveReader>(dm);
     return base;
+}
+
+TUnitManage& TBaseClass::UnitManage()
+{
+    if (!m_unitManage) m_unitManage = std::make_unique<TUnitManage>(m_dm);
+    return *m_unitManage;
 }
 
 void TBaseClass::ReadSettings()

@@ -22,7 +22,8 @@ class TCurveReader;
 // by the main window before anything is translated; BaseClass() reaches it.
 class TBaseClass {
 public:
-    // Reads the settings, opens the language file and loads the unit tables.
+    // Reads the settings and opens the language file (the unit tables load at
+    // their first use).
     // A language file that cannot be used (missing, not well-formed, lacking a
     // message key the program needs) is a reason to give up the start.
     static std::expected<std::unique_ptr<TBaseClass>, QString> Create(TDM& dm);
@@ -30,7 +31,9 @@ public:
 
     TXMLLan& Lan() { return *m_lan; }
     const TXMLLan& Lan() const { return *m_lan; }
-    TUnitManage& UnitManage() { return *m_unitManage; }
+    // Loaded at the first use: the unit tables are not needed before a screen
+    // with unit fields opens, and loading them is a measurable part of a start.
+    TUnitManage& UnitManage();
     TDM& DM() { return m_dm; }
 
     QString HelpTopic;
