@@ -13,6 +13,7 @@
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -33,22 +34,7 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_FrmActuatorSelection";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 // Elements put first into the copy's English file, so that they win over any of
 // the same name: the screen's texts with short MoSpec lists, and the

@@ -5,6 +5,7 @@
 #include "gui/output/Printing.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,22 +23,7 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_FrmAgreement";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 // A white picture with "text" (a gray run) on every row except the white rows given.
 QImage pictureWithWhiteRows(int width, int height, const QList<int>& whiteRows)

@@ -10,6 +10,7 @@
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -28,22 +29,7 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_FrmCalculateRatio";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 // Put first into the copy's English file, so that it wins over any of the same name.
 const char* const ScreenElement = R"xml(<FrmCalculateRatio>

@@ -14,6 +14,7 @@
 #include "sizing/core/NumberText.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -44,24 +45,9 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_FrmResult";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-        // The expected texts below are written with a decimal point.
-        QLocale::setDefault(QLocale::c());
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+// The expected texts below are written with a decimal point.
+const auto* const env = ::testing::AddGlobalTestEnvironment(
+    new testsupport::QtEnvironment(testsupport::QtEnvironment::Locale::C));
 
 // The page's entries as the language files will carry them; added to the
 // copy's English file while the shipped file lacks them.

@@ -4,6 +4,7 @@
 #include "gui/core/PictureTools.h"
 #include "gui/core/SkinButton.h"
 #include "sizing/core/ProgramFolder.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,22 +23,7 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_FrmShell";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 template <typename T> T* child(const QWidget& w, const char* name)
 {

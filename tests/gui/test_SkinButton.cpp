@@ -1,4 +1,5 @@
 #include "gui/core/SkinButton.h"
+#include "support/QtEnvironment.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,22 +11,7 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_SkinButton";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 const TSkinButtonStyle AllStyles[] = {sbsMin, sbsMax, sbsNormal, sbsClose, sbsHelp, sbsBtn};
 

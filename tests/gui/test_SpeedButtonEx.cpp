@@ -6,6 +6,7 @@
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/UnitText.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -24,23 +25,8 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_SpeedButtonEx";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-        QLocale::setDefault(QLocale::c());
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(
+    new testsupport::QtEnvironment(testsupport::QtEnvironment::Locale::C));
 
 // Family 1, parameter 990: grams are the default unit at position 1, kilograms
 // the base unit at position 0; one standard value each.

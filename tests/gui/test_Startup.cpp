@@ -3,8 +3,8 @@
 #include "gui/core/MessageBox.h"
 #include "gui/core/Startup.h"
 #include "sizing/core/BaseClass.h"
-#include "sizing/locale/XMLLan.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ using namespace gui;
 namespace {
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -69,7 +69,8 @@ TEST_F(StartupTest, AStartThatCannotGoOnNamesWhatIsWrong)
         const char* named;
     } cases[] = {
         {"no database", [](const QString& d) { QFile::remove(d + "/data/KRVData.db"); }, "KRVData.db"},
-        {"empty database", [](const QString& d) { testsupport::writeFile(d, "data/KRVData.db", ""); }, "KRVData.db"},
+        {"empty database", [](const QString& d) { testsupport::writeFile(d, "data/KRVData.db", ""); },
+         "KRVData.db"},
         {"table missing",
          [](const QString& d) {
              {
@@ -82,9 +83,12 @@ TEST_F(StartupTest, AStartThatCannotGoOnNamesWhatIsWrong)
              QSqlDatabase::removeDatabase("break");
          },
          "ParaInfo"},
-        {"no language file", [](const QString& d) { QFile::remove(d + "/Language/English.xml"); }, "English.xml"},
+        {"no language file", [](const QString& d) { QFile::remove(d + "/Language/English.xml"); },
+         "English.xml"},
         {"language file not well-formed",
-         [](const QString& d) { testsupport::writeFile(d, "Language/English.xml", "<?xml version=\"1.0\"?><Language>"); },
+         [](const QString& d) {
+             testsupport::writeFile(d, "Language/English.xml", "<?xml version=\"1.0\"?><Language>");
+         },
          "English.xml"},
     };
     for (const auto& c : cases) {
@@ -95,7 +99,8 @@ TEST_F(StartupTest, AStartThatCannotGoOnNamesWhatIsWrong)
         auto started = start();
         ASSERT_FALSE(started.has_value()) << c.name;
         EXPECT_FALSE(started.error().declined) << c.name;
-        EXPECT_TRUE(started.error().message.contains(c.named)) << c.name << ": " << started.error().message.toStdString();
+        EXPECT_TRUE(started.error().message.contains(c.named))
+            << c.name << ": " << started.error().message.toStdString();
         EXPECT_EQ(sizing::BaseClass(), nullptr) << c.name;
     }
 }

@@ -5,6 +5,7 @@
 #include "gui/output/TimeChart.h"
 
 #include "sizing/locale/XMLLan.h"
+#include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
@@ -34,22 +35,7 @@ using namespace gui;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_TranslateForm";
-        static char* argv[] = {name, nullptr};
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-  private:
-    QApplication* m_app = nullptr;
-};
-const auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 const char* const Fixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Language>
