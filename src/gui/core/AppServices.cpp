@@ -71,23 +71,24 @@ QMutex offeredMutex;
 QHash<QString, QImage> offered;
 } // namespace
 
-QImage ReadPicture(const QString& name)
+QImage ReadPictureFile(const QString& path)
 {
-    const QString path = sizing::PicturePath(name);
-    if (path.isEmpty()) return {};
     // The program's own bitmaps are decoded directly: the first QImageReader of
     // a process loads the metadata of every image plugin, a measurable part of
     // the start. Other files, and bitmaps in a form the direct reader does not
     // take, go to QImageReader with the format from the file name, so that no
     // plugin is asked whether it can read the file.
-    QImage img;
-    if (path.endsWith(".bmp", Qt::CaseInsensitive)) img = ReadBitmapFile(path);
-    if (img.isNull()) {
-        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-        reader.setAutoDetectImageFormat(false);
-        img = reader.read();
-    }
-    return img;
+    if (path.endsWith(".bmp", Qt::CaseInsensitive))
+        if (QImage img = ReadBitmapFile(path); !img.isNull()) return img;
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QImage ReadPicture(const QString& name)
+{
+    const QString path = sizing::PicturePath(name);
+    return path.isEmpty() ? QImage() : ReadPictureFile(path);
 }
 
 void OfferPicture(const QString& name, const QImage& picture)

@@ -39,6 +39,9 @@ QStringList TakeNonInteractiveLog();
 // "Load Image Error!" is shown.
 bool LoadPicture(QLabel* target, const QString& name, bool reportError);
 
+// Reads a picture file, its format taken from the file name; a null image when
+// it cannot. Safe on any thread.
+QImage ReadPictureFile(const QString& path);
 // Reads img/<name> the way LoadPicture does; a null image when it cannot. Safe
 // on any thread.
 QImage ReadPicture(const QString& name);

@@ -1,7 +1,6 @@
 #include "gui/core/FrmAgreement.h"
 
 #include "gui/core/AppServices.h"
-#include "gui/core/BitmapFile.h"
 #include "gui/core/FrmAgreementJapen.h"
 #include "gui/core/OutputModule.h"
 #include "gui/core/SkinButton.h"
@@ -9,7 +8,6 @@
 #include "sizing/core/ProgramFolder.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -101,17 +99,7 @@ QImage LoadAgreementPicture(const QString& language)
     for (const char* ext : {".bmp", ".JPG", ".png"}) {
         const QString path = sizing::ProgramFile("Language/" + language + ext);
         if (!QFileInfo(path).isFile()) continue;
-        // The shipped bitmap is decoded directly: the first QImageReader of a process
-        // loads the metadata of every image plugin, a measurable part of the start.
-        // A bitmap in another form, and the other files, go to QImageReader with the
-        // format from the file name, so that no plugin is asked whether it can read it.
-        if (path.endsWith(".bmp", Qt::CaseInsensitive)) {
-            QImage img = ReadBitmapFile(path);
-            if (!img.isNull()) return img;
-        }
-        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-        reader.setAutoDetectImageFormat(false);
-        return reader.read();
+        return ReadPictureFile(path);
     }
     return {};
 }
