@@ -69,6 +69,9 @@ TEST(XMLLanMessages, TextOfEachShapeOfMessage)
         {"Japanese", "<M>VOXA を終了しますか?</M>", QString::fromUtf8("VOXA を終了しますか?")},
         {"Cyrillic lines", "<M><L>Выйти?</L><L>Да</L></M>", QString::fromUtf8("Выйти?\rДа")},
         {"first of two elements wins", "<M>first</M><M>second</M>", "first"},
+        {"layout between lines is no line", "<M>\n  <L>A</L>\n  <L>B</L>\n</M>", "A\rB"},
+        {"a blank written as a reference is layout too", "<M><L>A</L>&#32;<L>B</L>&#10;</M>", "A\rB"},
+        {"a blank CDATA section is text", "<M><L>A</L><![CDATA[ ]]><L>B</L></M>", "A\r \rB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <QRectF>
 
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace gui {
@@ -171,8 +172,16 @@ void paintStraightRuns(QPainter& p, const QRect& px, int corner, const QColor& l
     p.fillRect(QRect(QPoint(px.left() + corner, px.top()), QPoint(px.right() - corner, px.top())), line);
     p.fillRect(QRect(QPoint(px.left() + corner, px.bottom()), QPoint(px.right() - corner, px.bottom())),
                line);
-    p.fillRect(QRect(QPoint(px.left(), px.top() + corner), QPoint(px.left(), px.bottom() - corner)), line);
-    p.fillRect(QRect(QPoint(px.right(), px.top() + corner), QPoint(px.right(), px.bottom() - corner)), line);
+    // The raster engine hands a translucent fill of more than about a hundred
+    // rows to its thread pool in slices and waits for them; for a line one
+    // pixel wide that costs far more than the blending. Bands of 64 rows stay
+    // on this thread.
+    constexpr int Band = 64;
+    for (int top = px.top() + corner; top <= px.bottom() - corner; top += Band) {
+        const int bottom = std::min(top + Band - 1, px.bottom() - corner);
+        p.fillRect(QRect(QPoint(px.left(), top), QPoint(px.left(), bottom)), line);
+        p.fillRect(QRect(QPoint(px.right(), top), QPoint(px.right(), bottom)), line);
+    }
 }
 
 } // namespace

@@ -1,49 +1,106 @@
 #include "sizing/locale/XMLLan.h"
 
 #include <QDir>
-#include <QDomNode>
-#include <QDomProcessingInstruction>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace sizing {
 
 namespace {
 
-QDomElement childElementAt(const QDomElement& parent, int index)
+// Text of white space only between the elements of a file is its layout, not
+// text, and is passed over everywhere below; character references count as
+// what they stand for, CDATA sections are always text. A document type
+// declaration inside the root is refused as the document parser would refuse it.
+
+bool isLayout(const QXmlStreamReader& r)
 {
-    QDomElement e = parent.firstChildElement();
-    for (int i = 0; i < index && !e.isNull(); ++i)
-        e = e.nextSiblingElement();
-    return e;
+    return !r.isCDATA() && r.text().trimmed().isEmpty();
 }
 
-// The lines of a message or text list: each child element gives one line
-// (all its text), and so does a run of text and CDATA between elements.
-// Comments and processing instructions are notes in the file, not text.
-QStringList contentLines(const QDomElement& e)
+void refuseMisplaced(QXmlStreamReader& r)
+{
+    if (r.tokenType() == QXmlStreamReader::DTD) r.raiseError(QStringLiteral("Unexpected token"));
+}
+
+// Moves to the next child element of the element the reader is in: false at
+// that element's end (or on an error).
+bool nextChild(QXmlStreamReader& r)
+{
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement: return true;
+        case QXmlStreamReader::EndElement: return false;
+        default: refuseMisplaced(r); break;
+        }
+    }
+    return false;
+}
+
+// Passes over the element the reader stands on, to its end.
+void skipElement(QXmlStreamReader& r)
+{
+    for (int depth = 1; depth > 0 && !r.atEnd();) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement: ++depth; break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: refuseMisplaced(r); break;
+        }
+    }
+}
+
+// All text inside the element the reader stands on, that of the elements in
+// it included; the reader is left on the element's end.
+QString elementText(QXmlStreamReader& r)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !r.atEnd();) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement: ++depth; break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::Characters: // CDATA sections too
+            if (!isLayout(r)) text += r.text();
+            break;
+        default: refuseMisplaced(r); break;
+        }
+    }
+    return text;
+}
+
+// The lines of a message or text list (the element the reader stands on):
+// each child element gives one line (all its text), and so does a run of text
+// and CDATA between elements. Comments and processing instructions are notes
+// in the file, not text. The reader is left on the element's end.
+QStringList contentLines(QXmlStreamReader& r)
 {
     QStringList lines;
     bool inText = false;
-    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.isElement()) {
-            lines << n.toElement().text();
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            lines << elementText(r);
             inText = false;
-        }
-        else if (n.isText()) { // CDATA sections are text nodes too
+            break;
+        case QXmlStreamReader::EndElement: return lines;
+        case QXmlStreamReader::Characters:
+            if (isLayout(r)) break;
             if (inText)
-                lines.last() += n.toText().data();
+                lines.last() += r.text();
             else
-                lines << n.toText().data();
+                lines << r.text().toString();
             inText = true;
+            break;
+        default: refuseMisplaced(r); break;
         }
     }
     return lines;
 }
 
-bool parseParaId(const QString& text, int& id)
+bool parseParaId(QStringView text, int& id)
 {
     bool ok = false;
     id = text.trimmed().toInt(&ok);
@@ -53,17 +110,6 @@ bool parseParaId(const QString& text, int& id)
 QString cleanAbsolute(const QString& path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-QString nodeKind(const QDomNode& n)
-{
-    switch (n.nodeType()) {
-    case QDomNode::CommentNode: return QStringLiteral("a comment");
-    case QDomNode::ProcessingInstructionNode: return QStringLiteral("a processing instruction");
-    case QDomNode::TextNode:
-    case QDomNode::CDATASectionNode: return QStringLiteral("text");
-    default: return QStringLiteral("another node");
-    }
 }
 
 } // namespace
@@ -103,8 +149,10 @@ QString TXMLLan::fileLabel() const
 void TXMLLan::clear()
 {
     m_loaded = false;
-    m_doc = QDomDocument();
-    m_forms = QDomElement();
+    m_source.clear();
+    m_additions.clear();
+    m_fontName.clear();
+    m_charSet.clear();
     m_screens.clear();
     m_messages.clear();
     m_data.clear();
@@ -114,80 +162,132 @@ void TXMLLan::load(const QByteArray& xml)
 {
     clear();
     m_loadError.clear();
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!m_doc.setContent(xml, false, &message, &line, &column)) {
-        clear(); // a failed parse leaves a partial tree behind
+    QXmlStreamReader r(xml);
+    r.setNamespaceProcessing(false); // names are compared as written, prefixes and all
+
+    // Before the root: the declaration, then directly the root element. What
+    // breaks that rule is reported only once the whole file proved well-formed.
+    r.readNext(); // the start of the document is reported with or without a declaration
+    const bool declared = !r.documentVersion().isEmpty();
+    bool doctype = false;
+    QString between; // the first thing between the declaration and the root
+    while (!r.atEnd() && r.readNext() != QXmlStreamReader::StartElement) {
+        QString found;
+        switch (r.tokenType()) {
+        case QXmlStreamReader::DTD: doctype = true; break;
+        case QXmlStreamReader::Comment: found = QStringLiteral("a comment"); break;
+        case QXmlStreamReader::ProcessingInstruction:
+            found = QStringLiteral("a processing instruction");
+            break;
+        case QXmlStreamReader::Characters:
+            if (!isLayout(r)) found = QStringLiteral("text");
+            break;
+        default: break;
+        }
+        if (between.isEmpty()) between = found;
+    }
+
+    // The root's first three child elements are the forms, messages and data
+    // sections; when a name or key occurs again, the first one counts.
+    int section = 0;
+    while (nextChild(r)) {
+        switch (section++) {
+        case 0: readForms(r); break;
+        case 1:
+            while (nextChild(r)) {
+                const QString key = r.qualifiedName().toString();
+                if (m_messages.contains(key))
+                    skipElement(r);
+                else
+                    m_messages.insert(key, contentLines(r).join(QChar(u'\r')));
+            }
+            break;
+        case 2:
+            while (nextChild(r)) {
+                const QString group = r.qualifiedName().toString();
+                if (m_data.contains(group)) {
+                    skipElement(r);
+                    continue;
+                }
+                QHash<QString, QString> entries;
+                while (nextChild(r)) {
+                    const QString name = r.qualifiedName().toString();
+                    if (entries.contains(name))
+                        skipElement(r);
+                    else
+                        entries.insert(name, elementText(r));
+                }
+                m_data.insert(group, std::move(entries));
+            }
+            break;
+        default: skipElement(r); break;
+        }
+    }
+    while (!r.atEnd()) { // what follows the root must be well-formed too
+        r.readNext();
+        refuseMisplaced(r);
+    }
+
+    if (r.hasError()) {
+        QString message = r.errorString();
         if (!message.endsWith(u'.')) message += u'.';
         m_loadError = QStringLiteral("The language file %1 is not well-formed: line %2, column %3: %4")
-                          .arg(fileLabel(), QString::number(line), QString::number(column), message);
-        return;
+                          .arg(fileLabel(), QString::number(r.lineNumber()),
+                               QString::number(r.columnNumber()), message);
     }
-    const QDomNode first = m_doc.firstChild();
-    if (!first.isProcessingInstruction() ||
-        first.toProcessingInstruction().target() != QLatin1String("xml")) {
-        clear();
+    else if (!declared) {
         m_loadError = QStringLiteral("The language file %1 has no XML declaration.").arg(fileLabel());
-        return;
     }
-    // The DOM keeps a document type declaration apart from the child nodes.
-    if (!m_doc.doctype().name().isEmpty()) {
-        clear();
+    else if (doctype) {
         m_loadError = QStringLiteral("In the language file %1 a document type declaration stands between "
                                      "the XML declaration and the root element.")
                           .arg(fileLabel());
-        return;
     }
-    const QDomNode second = first.nextSibling();
-    if (!second.isElement()) {
-        const QString found = second.isNull() ? QStringLiteral("nothing") : nodeKind(second);
-        clear();
+    else if (!between.isEmpty()) {
         m_loadError = QStringLiteral("In the language file %1 the root element does not follow the XML "
                                      "declaration directly: %2 stands between them.")
-                          .arg(fileLabel(), found);
+                          .arg(fileLabel(), between);
+    }
+    if (!m_loadError.isEmpty()) {
+        clear();
         return;
     }
+    m_source = xml;
     m_loaded = true;
-    buildIndex();
 }
 
-void TXMLLan::buildIndex()
+void TXMLLan::readForms(QXmlStreamReader& r)
 {
-    const QDomElement root = m_doc.documentElement();
-    m_forms = childElementAt(root, 0);
+    const QXmlStreamAttributes forms = r.attributes();
+    m_fontName = forms.value(QLatin1String("FontName")).toString();
+    m_charSet = forms.value(QLatin1String("CharSet")).toString();
 
-    int position = 0;
-    for (QDomElement s = m_forms.firstChildElement(); !s.isNull(); s = s.nextSiblingElement(), ++position) {
-        if (m_screens.contains(s.tagName())) continue;
-        Screen screen;
-        screen.element = s;
-        screen.position = position;
-        for (QDomElement e = s.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            const Entry entry{screen.childCount++, e.attribute(QStringLiteral("value"))};
-            if (!screen.lists.contains(e.tagName())) screen.lists.insert(e.tagName(), e);
-            const QDomAttr name = e.attributeNode(QStringLiteral("ItemName"));
-            if (!name.isNull() && !screen.byName.contains(name.value()))
-                screen.byName.insert(name.value(), entry);
-            const QDomAttr paraId = e.attributeNode(QStringLiteral("ParaId"));
-            int id = 0;
-            if (!paraId.isNull() && parseParaId(paraId.value(), id) && !screen.byId.contains(id))
-                screen.byId.insert(id, entry);
+    for (int position = 0; nextChild(r); ++position) {
+        const QString name = r.qualifiedName().toString();
+        if (m_screens.contains(name)) {
+            skipElement(r);
+            continue;
         }
-        m_screens.insert(s.tagName(), std::move(screen));
-    }
-
-    const QDomElement messages = childElementAt(root, 1);
-    for (QDomElement e = messages.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (!m_messages.contains(e.tagName())) m_messages.insert(e.tagName(), e);
-
-    const QDomElement data = childElementAt(root, 2);
-    for (QDomElement g = data.firstChildElement(); !g.isNull(); g = g.nextSiblingElement()) {
-        if (m_data.contains(g.tagName())) continue;
-        QHash<QString, QString> entries;
-        for (QDomElement e = g.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            if (!entries.contains(e.tagName())) entries.insert(e.tagName(), e.text());
-        m_data.insert(g.tagName(), std::move(entries));
+        Screen screen;
+        screen.position = position;
+        while (nextChild(r)) {
+            const QXmlStreamAttributes a = r.attributes();
+            const Entry entry{screen.childCount++, a.value(QLatin1String("value")).toString()};
+            if (a.hasAttribute(QLatin1String("ItemName"))) {
+                const QString itemName = a.value(QLatin1String("ItemName")).toString();
+                if (!screen.byName.contains(itemName)) screen.byName.insert(itemName, entry);
+            }
+            int id = 0;
+            if (a.hasAttribute(QLatin1String("ParaId")) &&
+                parseParaId(a.value(QLatin1String("ParaId")), id) && !screen.byId.contains(id))
+                screen.byId.insert(id, entry);
+            const QString tag = r.qualifiedName().toString();
+            if (screen.lists.contains(tag))
+                skipElement(r);
+            else
+                screen.lists.insert(tag, contentLines(r));
+        }
+        m_screens.insert(name, std::move(screen));
     }
 }
 
@@ -199,7 +299,7 @@ std::expected<QString, QString> TXMLLan::TryMessageText(const QString& key) cons
     if (it == m_messages.cend())
         return std::unexpected(
             QStringLiteral("The message %1 is missing in the language file %2.").arg(key, fileLabel()));
-    return contentLines(*it).join(QChar(u'\r'));
+    return *it;
 }
 
 QString TXMLLan::MessageText(const QString& key) const
@@ -245,7 +345,7 @@ bool TXMLLan::TextList(const QString& screen, const QString& key, QStringList& l
     if (s == m_screens.cend()) return false;
     const auto e = s->lists.constFind(prefix + key);
     if (e == s->lists.cend()) return false;
-    list = contentLines(*e);
+    list = *e;
     return true;
 }
 
@@ -265,19 +365,18 @@ int TXMLLan::FindItemIndex(const QString& screen, const QString& key) const
 
 QString TXMLLan::FontName() const
 {
-    return m_forms.attribute(QStringLiteral("FontName"));
+    return m_fontName;
 }
 
 std::expected<int, QString> TXMLLan::CharSet() const
 {
     if (!m_loaded)
         return std::unexpected(QStringLiteral("The character set cannot be read: %1").arg(m_loadError));
-    const QString text = m_forms.attribute(QStringLiteral("CharSet"));
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
+    const int value = m_charSet.trimmed().toInt(&ok);
     if (!ok)
         return std::unexpected(QStringLiteral("The CharSet \"%1\" of the language file %2 is not an integer.")
-                                   .arg(text, fileLabel()));
+                                   .arg(m_charSet, fileLabel()));
     return value;
 }
 
@@ -300,28 +399,64 @@ bool TXMLLan::AddMissingItem(const QString& screen, const QString& key, const QS
     const auto s = m_screens.find(screen);
     if (s == m_screens.end()) return false;
     if (!s->byName.contains(key)) {
-        QDomElement item = m_doc.createElement(QStringLiteral("Item"));
-        item.setAttribute(QStringLiteral("ItemName"), key);
-        item.setAttribute(QStringLiteral("ParaId"), QStringLiteral("0"));
-        item.setAttribute(QStringLiteral("value"), text);
-        s->element.appendChild(item);
         const Entry entry{s->childCount++, text};
         s->byName.insert(key, entry);
         if (!s->byId.contains(0)) s->byId.insert(0, entry);
-        if (!s->lists.contains(item.tagName())) s->lists.insert(item.tagName(), item);
+        if (!s->lists.contains(QStringLiteral("Item")))
+            s->lists.insert(QStringLiteral("Item"), QStringList());
+        m_additions.append({screen, key, text});
     }
     return save();
 }
 
 bool TXMLLan::save() const
 {
+    // The file as read, token by token, with the added entries at the end of
+    // their screen elements (the first element of each name, as the lookups).
+    QByteArray out;
+    {
+        QXmlStreamReader r(m_source);
+        r.setNamespaceProcessing(false);
+        QXmlStreamWriter w(&out);
+        int depth = 0;
+        int rootChildren = 0;
+        bool inForms = false;
+        QSet<QString> seen;
+        QString receiving; // the screen element being copied, when it takes the additions
+        while (!r.atEnd()) {
+            switch (r.readNext()) {
+            case QXmlStreamReader::StartDocument: w.writeStartDocument(r.documentVersion().toString()); break;
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                if (depth == 2) inForms = rootChildren++ == 0;
+                if (depth == 3 && inForms) {
+                    const QString name = r.qualifiedName().toString();
+                    receiving = seen.contains(name) ? QString() : name;
+                    seen.insert(name);
+                }
+                w.writeCurrentToken(r);
+                break;
+            case QXmlStreamReader::EndElement:
+                if (depth == 3 && inForms && !receiving.isEmpty()) {
+                    for (const Addition& a : m_additions) {
+                        if (a.screen != receiving) continue;
+                        w.writeEmptyElement(QStringLiteral("Item"));
+                        w.writeAttribute(QStringLiteral("ItemName"), a.key);
+                        w.writeAttribute(QStringLiteral("ParaId"), QStringLiteral("0"));
+                        w.writeAttribute(QStringLiteral("value"), a.text);
+                    }
+                }
+                --depth;
+                w.writeCurrentToken(r);
+                break;
+            default: w.writeCurrentToken(r); break;
+            }
+        }
+        if (r.hasError() || w.hasError()) return false;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    QTextStream out(&file);
-    // Written in the encoding its declaration names, so that it reads back the same.
-    m_doc.save(out, 2, QDomNode::EncodingFromDocument);
-    out.flush();
-    if (out.status() != QTextStream::Ok) {
+    if (file.write(out) != out.size()) {
         file.cancelWriting();
         return false;
     }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <expected>
+
+class QXmlStreamReader;
 
 namespace sizing {
 
@@ -20,8 +21,9 @@ namespace sizing {
 // not well-formed or breaks the positional rule leaves the reader empty:
 // isLoaded() is false, loadError() says why and every lookup fails.
 //
-// The forms, messages and data sections are indexed once per load, so that a
-// lookup costs a hash access whatever the size of the file.
+// The file is read in one pass into the indexes of the forms, messages and
+// data sections, so that a lookup costs a hash access whatever the size of the
+// file; no document tree is kept.
 class TXMLLan {
   public:
     explicit TXMLLan(const QString& path);
@@ -29,7 +31,6 @@ class TXMLLan {
 
     TXMLLan(TXMLLan&&) noexcept = default;
     TXMLLan& operator=(TXMLLan&&) noexcept = default;
-    // A copy would share the DOM nodes with the original.
     TXMLLan(const TXMLLan&) = delete;
     TXMLLan& operator=(const TXMLLan&) = delete;
 
@@ -78,8 +79,9 @@ class TXMLLan {
 
     // Developer aid: when the screen element has no entry with this ItemName,
     // appends <Item ItemName=key ParaId="0" value=text/>; then writes the whole
-    // document back to its file (also when nothing was added), atomically.
-    // False when there is no loaded file or screen element, or the write fails.
+    // document back to its file (also when nothing was added), atomically, in
+    // UTF-8 with everything else as it was read. False when there is no loaded
+    // file or screen element, or the write fails.
     bool AddMissingItem(const QString& screen, const QString& key, const QString& text);
 
   private:
@@ -90,27 +92,33 @@ class TXMLLan {
         QString value;
     };
     struct Screen {
-        QDomElement element;
         int position = -1;
         int childCount = 0;                // child elements, for the position of an appended entry
         QHash<QString, Entry> byName;      // ItemName -> first entry
         QHash<int, Entry> byId;            // ParaId -> first entry
-        QHash<QString, QDomElement> lists; // tag name -> first child element (text lists)
+        QHash<QString, QStringList> lists; // tag name -> lines of the first child element (text lists)
+    };
+    struct Addition {
+        QString screen;
+        QString key;
+        QString text;
     };
 
     void load(const QByteArray& xml);
+    void readForms(QXmlStreamReader& r);
     void clear();
-    void buildIndex();
     QString fileLabel() const;
     bool save() const;
 
     QString m_path;
     QString m_loadError;
     bool m_loaded = false;
-    QDomDocument m_doc;
-    QDomElement m_forms;
+    QByteArray m_source;         // the file as read, written back with the additions
+    QList<Addition> m_additions; // by AddMissingItem, in order
+    QString m_fontName;
+    QString m_charSet;
     QHash<QString, Screen> m_screens;
-    QHash<QString, QDomElement> m_messages;
+    QHash<QString, QString> m_messages;             // key -> lines joined with CR
     QHash<QString, QHash<QString, QString>> m_data; // group -> entry name -> text
 };
 
