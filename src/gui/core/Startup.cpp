@@ -107,11 +107,14 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
         }
     });
 
+    // The splash is shown once the window is built and waits for its context
+    // (a splash window paints as it is shown): its text then finds the font
+    // list that the font thread prepares in the meantime.
     auto splash = std::make_unique<TFrmSplash>();
-    splash->show();
-    QApplication::processEvents();
-
-    auto shell = TFrmMainShell::Create([&context] { return context.get(); });
+    auto shell = TFrmMainShell::Create([&context, shown = splash.get()] {
+        shown->show();
+        return context.get();
+    });
     if (!shell) return std::unexpected(StartFailure{false, shell.error()});
 
     StartedProgram started;
