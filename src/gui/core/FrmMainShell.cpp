@@ -762,7 +762,7 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     menu->setContentsMargins(24, 22, 24, 20);
     menu->setSpacing(0);
 
-    auto* welcome = label(page->menuCard, "LblWelcome", 19, true, Slate);
+    auto* welcome = label(page->menuCard, "LblWelcome", 16, true, Slate);
     welcome->setText("Electric actuator and gripper sizing");
     welcome->setWordWrap(true);
     auto* welcomeNote = label(page->menuCard, "LblWelcomeNote", 12, false, Muted);
