@@ -1,8 +1,10 @@
 #include "gui/core/PictureTools.h"
+#include "support/QtEnvironment.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,9 @@
 using namespace gui;
 
 namespace {
+
+// QPixmap needs the application object.
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment);
 
 int largestChannelDifference(const QImage& a, const QImage& b)
 {
@@ -75,4 +80,38 @@ TEST(RoundedBox, KeepsTheCallersClip)
     EXPECT_NE(img.pixel(10, 10), QColor(Qt::black).rgb());
     for (const QPoint outside : {QPoint(38, 1), QPoint(38, 38), QPoint(30, 20), QPoint(39, 20)})
         EXPECT_EQ(img.pixel(outside), QColor(Qt::black).rgb()) << outside.x() << "," << outside.y();
+}
+
+// Drawn in bands, a stretched picture is the very picture QPainter draws in one
+// go, shrunk or grown, smooth or not, and a clip the caller set still holds.
+TEST(PictureInBands, SameAsOneDraw)
+{
+    QImage source(47, 61, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 5 % 256, y * 4 % 256, (x * y) % 256));
+    const QPixmap picture = QPixmap::fromImage(source);
+    const QRect clips[] = {QRect(), QRect(3, 20, 90, 150)};
+    for (const QRect target :
+         {QRect(2, 3, 50, 65), QRect(5, 1, 68, 221), QRect(0, 0, 40, 52), QRect(1, 2, 47, 61)}) {
+        for (const bool smooth : {true, false}) {
+            for (const QRect& clip : clips) {
+                QImage expected(80, 230, QImage::Format_RGB32), actual(80, 230, QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                actual.fill(Qt::white);
+                for (QImage* img : {&expected, &actual}) {
+                    QPainter p(img);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                    if (!clip.isNull()) p.setClipRect(clip);
+                    if (img == &expected)
+                        p.drawPixmap(target, picture);
+                    else
+                        DrawPictureInBands(p, target, picture);
+                }
+                EXPECT_EQ(largestChannelDifference(expected, actual), 0)
+                    << target.width() << "x" << target.height() << (smooth ? " smooth" : "")
+                    << (clip.isNull() ? "" : " clipped");
+            }
+        }
+    }
 }

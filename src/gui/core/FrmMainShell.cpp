@@ -3,6 +3,7 @@
 #include "gui/actuator/FrmSelectionActuator.h"
 
 #include "gui/core/AppServices.h"
+#include "gui/core/FlatScrollBar.h"
 #include "gui/core/FrmHelp.h"
 #include "gui/core/FrmShell.h"
 #include "gui/core/FrmSplash.h"
@@ -101,7 +102,7 @@ class TFittedPicture : public QLabel {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect target(box.x() + (box.width() - fitted.width()) / 2,
                            box.y() + (box.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-        p.drawPixmap(target, pm);
+        DrawPictureInBands(p, target, pm);
     }
 };
 
@@ -677,6 +678,8 @@ void TFrmMainShell::BuildFrame()
     m_scbMain->setFrameShape(QFrame::NoFrame);
     m_scbMain->setWidgetResizable(false);
     m_scbMain->setBackgroundRole(QPalette::Window);
+    m_scbMain->setHorizontalScrollBar(new TFlatScrollBar(Qt::Horizontal));
+    m_scbMain->setVerticalScrollBar(new TFlatScrollBar(Qt::Vertical));
     m_notebook = new QStackedWidget;
     m_notebook->setObjectName("nbMainShell");
     m_scbMain->setWidget(m_notebook);

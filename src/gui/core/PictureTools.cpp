@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRectF>
@@ -190,6 +191,18 @@ void PaintRoundedOutline(QPainter& p, const QRectF& box, qreal radius, const QCo
 {
     paintStraightRuns(p, box.adjusted(-0.5, -0.5, 0.5, 0.5).toRect(), int(std::ceil(radius)) + 1, line);
     paintRoundedCorners(p, box, radius, QPen(line), Qt::NoBrush);
+}
+
+void DrawPictureInBands(QPainter& p, const QRect& target, const QPixmap& picture)
+{
+    constexpr int Band = 64;
+    for (int top = target.top(); top <= target.bottom(); top += Band) {
+        p.save();
+        p.setClipRect(QRect(target.left(), top, target.width(), std::min(Band, target.bottom() - top + 1)),
+                      Qt::IntersectClip);
+        p.drawPixmap(target, picture);
+        p.restore();
+    }
 }
 
 void PaintRoundedBox(QPainter& p, const QRectF& box, qreal radius, const QColor& fill, const QColor& border)

@@ -6,6 +6,7 @@
 class QColor;
 class QLabel;
 class QPainter;
+class QPixmap;
 class QWidget;
 
 namespace gui {
@@ -38,5 +39,11 @@ void CopyLabelHint(QLabel* label, QWidget* field);
 // rectangles, several times faster on a large box.
 void PaintRoundedOutline(QPainter& p, const QRectF& box, qreal radius, const QColor& line);
 void PaintRoundedBox(QPainter& p, const QRectF& box, qreal radius, const QColor& fill, const QColor& border);
+
+// Draws picture into target as QPainter::drawPixmap does, with the painter's
+// render hints and clip, but in bands of rows: the raster engine hands a
+// stretched picture of more than about a hundred rows to its thread pool and
+// waits for it, which costs more than the drawing itself.
+void DrawPictureInBands(QPainter& p, const QRect& target, const QPixmap& picture);
 
 } // namespace gui
