@@ -1,5 +1,6 @@
 #include "gui/actuator/FrmActuatorSelection.h"
 
+#include "gui/actuator/ScreenParts.h"
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/Panel.h"
@@ -31,9 +32,6 @@ constexpr int ModelColumn = 4;
 constexpr int MotorIdColumn = 5;
 constexpr int GridColumns = 6;
 
-const QColor Ink(36, 53, 75);
-const QColor CardBorder(214, 220, 227);
-
 // A picture that fits its box and keeps its proportions.
 class TScaledPicture : public QLabel {
   public:
@@ -59,30 +57,6 @@ class TScaledPicture : public QLabel {
     }
 };
 
-QFrame* card(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 6px; }")
-            .arg(QString::fromLatin1(name), CardBorder.name()));
-    return f;
-}
-
-QLabel* title(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Ink);
-    l->setPalette(pal);
-    return l;
-}
-
 TSkinButton* button(QWidget* parent, const char* name, const char* caption)
 {
     auto* b = new TSkinButton(parent);
@@ -94,22 +68,6 @@ TSkinButton* button(QWidget* parent, const char* name, const char* caption)
     f.setPixelSize(13);
     b->setFont(f);
     return b;
-}
-
-void setupGrid(QTableWidget* grid)
-{
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAlternatingRowColors(true);
-    grid->setWordWrap(false);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont hf = grid->horizontalHeader()->font();
-    hf.setBold(true);
-    grid->horizontalHeader()->setFont(hf);
 }
 
 // The part of a series drawing that shows the actuator from the side: what
@@ -186,13 +144,13 @@ void TFrmActuatorSelection::BuildScreen()
     columns->addLayout(left, 3);
     auto pictureCard = [&](const char* cardName, const char* pictureName, const char* labelName,
                            QLabel*& picture, QLabel*& caption) {
-        QFrame* box = card(this, cardName);
+        QFrame* box = MakeCard(this, cardName);
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(10, 10, 10, 10);
         l->setSpacing(6);
         picture = new TScaledPicture(box);
         picture->setObjectName(pictureName);
-        caption = title(box, labelName);
+        caption = MakeCardTitle(box, labelName);
         caption->setAlignment(Qt::AlignCenter);
         caption->setWordWrap(true);
         l->addWidget(picture, 1);
@@ -203,7 +161,7 @@ void TFrmActuatorSelection::BuildScreen()
     pictureCard("PnlMs", "ImgMs", "LabMs", m_imgMs, m_labMs);
 
     // Middle: series, motor-type filter and the variants.
-    QFrame* middleCard = card(this, "PnlSeries");
+    QFrame* middleCard = MakeCard(this, "PnlSeries");
     columns->addWidget(middleCard, 5);
     auto* middle = new QVBoxLayout(middleCard);
     middle->setContentsMargins(12, 10, 12, 12);
@@ -214,7 +172,7 @@ void TFrmActuatorSelection::BuildScreen()
     middle->addLayout(top);
     auto* seriesBox = new QVBoxLayout;
     seriesBox->setSpacing(4);
-    m_lblSeries = title(middleCard, "LblSeries");
+    m_lblSeries = MakeCardTitle(middleCard, "LblSeries");
     m_lblSeries->setText("Series");
     m_sgType = new QTableWidget(1, 1, middleCard);
     m_sgType->setObjectName("SGType");
@@ -247,13 +205,13 @@ void TFrmActuatorSelection::BuildScreen()
     gbl->addWidget(m_cbMotorType);
     top->addWidget(m_gbMotortype, 1);
 
-    m_lblVariants = title(middleCard, "LblVariants");
+    m_lblVariants = MakeCardTitle(middleCard, "LblVariants");
     m_lblVariants->setText("Suitable models");
     middle->addWidget(m_lblVariants);
 
     m_sgSeries = new QTableWidget(2, GridColumns, middleCard);
     m_sgSeries->setObjectName("SGSeries");
-    setupGrid(m_sgSeries);
+    SetupListGrid(m_sgSeries);
     for (int c = 0; c < 4; ++c)
         m_sgSeries->setColumnWidth(c, ColumnWidths[c]);
     m_sgSeries->horizontalHeader()->setStretchLastSection(false);
@@ -267,12 +225,12 @@ void TFrmActuatorSelection::BuildScreen()
     middle->addWidget(m_sgSeries, 1);
 
     // Right: the series' main data (MoSpec).
-    QFrame* specCard = card(this, "PnlSpec");
+    QFrame* specCard = MakeCard(this, "PnlSpec");
     columns->addWidget(specCard, 4);
     auto* specBox = new QVBoxLayout(specCard);
     specBox->setContentsMargins(12, 10, 12, 12);
     specBox->setSpacing(8);
-    m_lblSpec = title(specCard, "LblSpec");
+    m_lblSpec = MakeCardTitle(specCard, "LblSpec");
     m_lblSpec->setText("Main specifications");
     m_moSpec = new QPlainTextEdit(specCard);
     m_moSpec->setObjectName("MoSpec");

@@ -1,5 +1,6 @@
 #include "gui/actuator/FrmElectricActuator.h"
 
+#include "gui/actuator/ScreenParts.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/locale/TranslateForm.h"
 #include "sizing/actuator/ActuatorQuery.h"
@@ -40,22 +41,6 @@ QTableWidgetItem* cell(const QString& text)
     return item;
 }
 
-void setupGrid(QTableWidget* grid)
-{
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAlternatingRowColors(true);
-    grid->setWordWrap(false);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont hf = grid->horizontalHeader()->font();
-    hf.setBold(true);
-    grid->horizontalHeader()->setFont(hf);
-}
-
 // Texts as stored: numbers in their shortest form.
 QString fieldText(const sizing::DataTable& rows, int r, const QString& column)
 {
@@ -86,7 +71,7 @@ TFrmElectricActuator::TFrmElectricActuator(QWidget* parent) : TFrmShell(parent)
 
     m_sgType = new QTableWidget(1, 1, client);
     m_sgType->setObjectName("SGType");
-    setupGrid(m_sgType);
+    SetupListGrid(m_sgType);
     m_sgType->horizontalHeader()->hide();
     m_sgType->horizontalHeader()->setStretchLastSection(true);
     m_sgType->setGeometry(Margin, 14, SeriesWidth, buttonTop - 14 - 10);
@@ -114,7 +99,7 @@ TFrmElectricActuator::TFrmElectricActuator(QWidget* parent) : TFrmShell(parent)
 
     m_sgSeries = new QTableWidget(2, 5, client);
     m_sgSeries->setObjectName("SGSeries");
-    setupGrid(m_sgSeries);
+    SetupListGrid(m_sgSeries);
     const char* const titles[5] = {"Model number", "Size", "Lead", "Repeatability", "Motor type"};
     for (int c = 0; c < 5; ++c) {
         m_sgSeries->setColumnWidth(c, ColumnWidths[c]);

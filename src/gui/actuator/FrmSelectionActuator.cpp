@@ -1,6 +1,7 @@
 #include "gui/actuator/FrmSelectionActuator.h"
 
 #include "gui/actuator/FrmElectricActuator.h"
+#include "gui/actuator/ScreenParts.h"
 
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmCalculateRatio.h"
@@ -54,8 +55,6 @@ constexpr int MaxCaptionWidth = 210;
 constexpr int DutyRatioItem = 10;
 constexpr int DutyRatioParaId = 100;
 
-const QColor Ink(36, 53, 75);
-const QColor CardBorder(214, 220, 227);
 const QColor PictureBorder(190, 197, 205);
 
 TFrmSelectionActuator::FormStateRestorer& formStateRestorer()
@@ -139,30 +138,6 @@ QStringList languageList(const QString& list)
 void showWarning(const QString& text, const QString& caption, QWidget* parent)
 {
     ShowMessageBox(text, caption, mkWarning, true, 1, sizing::DialogButtonCaptions(), mbOK, parent);
-}
-
-QFrame* card(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 6px; }")
-            .arg(QString::fromLatin1(name), CardBorder.name()));
-    return f;
-}
-
-QLabel* cardTitle(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Ink);
-    l->setPalette(pal);
-    return l;
 }
 
 QComboBox* listBox(QWidget* parent, const char* name, const QStringList& items)
@@ -371,11 +346,11 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
     lay->setSpacing(10);
 
     // Types: the focus frame is drawn 3 px around a picture, so the pictures keep room for it.
-    QFrame* types = card(column, "PnlStyle");
+    QFrame* types = MakeCard(column, "PnlStyle");
     auto* typesLay = new QVBoxLayout(types);
     typesLay->setContentsMargins(12, 10, 12, 12);
     typesLay->setSpacing(8);
-    typesLay->addWidget(cardTitle(types, "LblStyleTitle", QStringLiteral("Actuator type")));
+    typesLay->addWidget(MakeCardTitle(types, "LblStyleTitle", QStringLiteral("Actuator type")));
     auto* typeRow = new QHBoxLayout;
     typeRow->setSpacing(14);
     struct {
@@ -401,11 +376,12 @@ QWidget* TFrmSelectionActuator::BuildLeftColumn()
     typesLay->addLayout(typeRow);
     lay->addWidget(types);
 
-    QFrame* mounting = card(column, "PnlMounting");
+    QFrame* mounting = MakeCard(column, "PnlMounting");
     auto* mountingLay = new QVBoxLayout(mounting);
     mountingLay->setContentsMargins(12, 10, 12, 12);
     mountingLay->setSpacing(8);
-    mountingLay->addWidget(cardTitle(mounting, "LblMountingTitle", QStringLiteral("Mounting orientation")));
+    mountingLay->addWidget(
+        MakeCardTitle(mounting, "LblMountingTitle", QStringLiteral("Mounting orientation")));
     m_mountingPosition = new QStackedWidget(mounting);
     m_mountingPosition->setObjectName("MountingPosition");
     for (int i = 0; i < PageCount; ++i) {
@@ -463,11 +439,11 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
     lay->setSpacing(10);
 
     auto newCard = [&](const char* name, const char* title, const QString& text) {
-        QFrame* c = card(column, name);
+        QFrame* c = MakeCard(column, name);
         auto* v = new QVBoxLayout(c);
         v->setContentsMargins(12, 10, 12, 12);
         v->setSpacing(5);
-        v->addWidget(cardTitle(c, title, text));
+        v->addWidget(MakeCardTitle(c, title, text));
         lay->addWidget(c);
         return std::make_pair(c, v);
     };
@@ -1065,7 +1041,8 @@ void TFrmSelectionActuator::SBModel_NoClick()
 {
     // The picker needs type, series, stroke, mounting and drive, not the duty ratio.
     FillConditions(false);
-    if (const std::optional<QString> model = TFrmElectricActuator::PickModel(this)) m_reModel_No->setText(*model);
+    if (const std::optional<QString> model = TFrmElectricActuator::PickModel(this))
+        m_reModel_No->setText(*model);
 }
 
 // ---------------------------------------------------------------- record and Next
