@@ -13,6 +13,7 @@
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "support/ChooseInList.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -127,14 +128,8 @@ class ActuatorSelectionTest : public ::testing::Test {
         dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(dir->isValid());
         ASSERT_TRUE(testsupport::CopyProgramFolder(dir->path()));
-        QFile english(dir->filePath("Language/English.xml"));
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        QByteArray xml = english.readAll();
-        english.close();
-        const qsizetype at = xml.indexOf("<FrmMainShell>");
-        ASSERT_GE(at, 0);
-        xml.insert(at, QByteArray(ScreenElements) + conditionElement);
-        testsupport::writeFile(dir->path(), "Language/English.xml", xml);
+        ASSERT_TRUE(
+            testsupport::PutScreenElements(dir->path(), QByteArray(ScreenElements) + conditionElement));
 
         sizing::SetProgramFolder(dir->path());
         SetNonInteractive(true);
@@ -200,25 +195,6 @@ class ActuatorSelectionTest : public ::testing::Test {
     static QString cell(QTableWidget* grid, int row, int column)
     {
         return grid->item(row, column) ? grid->item(row, column)->text() : QString();
-    }
-    // The motor-type choice as the user makes it: the drop-down list, Up or Down, Enter.
-    static void chooseMotorType(QComboBox* box, const QString& name)
-    {
-        const int target = box->findText(name);
-        ASSERT_GE(target, 0) << name.toStdString();
-        box->setFocus();
-        box->showPopup();
-        QTest::qWait(20);
-        QWidget* popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
-        for (int i = box->currentIndex(); i < target; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-        for (int i = box->currentIndex(); i > target; --i)
-            QTest::keyClick(list, Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(box->currentIndex(), target);
     }
 
     std::unique_ptr<StartedProgram> started;
@@ -308,17 +284,17 @@ TEST_F(ActuatorSelectionTest, TheMotorTypeNarrowsTheListAndAllMotorTypesRestores
         for (const Row& r : rows)
             if (r.motor == type) expected << r.model;
         ASSERT_FALSE(expected.isEmpty());
-        chooseMotorType(motor, names[size_t(type)]);
+        testsupport::ChooseInList(motor, names[size_t(type)]);
         EXPECT_EQ(models(grid), expected);
         for (int r = 1; r < grid->rowCount(); ++r)
             EXPECT_EQ(cell(grid, r, 3), names[size_t(type)]);
     }
-    chooseMotorType(motor, names[2]);
+    testsupport::ChooseInList(motor, names[2]);
     EXPECT_EQ(models(grid), all);
 
     // A name that is no motor type selects no row: the grid stays as it was.
     motor->addItem("Linear motor");
-    chooseMotorType(motor, "Linear motor");
+    testsupport::ChooseInList(motor, "Linear motor");
     EXPECT_EQ(models(grid), all);
 }
 

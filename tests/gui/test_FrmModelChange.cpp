@@ -10,6 +10,7 @@
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
+#include "support/ChooseInList.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -75,14 +76,7 @@ class ModelPickerTest : public ::testing::Test {
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(testsupport::CopyProgramFolder(dir.path()));
-        QFile english(dir.filePath("Language/English.xml"));
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        QByteArray xml = english.readAll();
-        english.close();
-        const qsizetype at = xml.indexOf("<FrmMainShell>");
-        ASSERT_GE(at, 0);
-        xml.insert(at, ScreenElements);
-        testsupport::writeFile(dir.path(), "Language/English.xml", xml);
+        ASSERT_TRUE(testsupport::PutScreenElements(dir.path(), ScreenElements));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "extra");
             db.setDatabaseName(dir.filePath("data/KRVData.db"));
@@ -175,25 +169,6 @@ class ModelPickerTest : public ::testing::Test {
                 return clickCell(seriesGrid, r, 0);
         ADD_FAILURE() << "no series " << series.toStdString();
     }
-    // The choice as the user makes it: open the list, Up or Down, Enter.
-    static void choose(QComboBox* box, const QString& text)
-    {
-        const int target = box->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        box->setFocus();
-        box->showPopup();
-        QTest::qWait(20);
-        QWidget* popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
-        for (int i = box->currentIndex(); i < target; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-        for (int i = box->currentIndex(); i > target; --i)
-            QTest::keyClick(list, Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(box->currentIndex(), target);
-    }
 
     QTemporaryDir dir;
     std::unique_ptr<StartedProgram> started;
@@ -248,21 +223,21 @@ TEST_F(ModelPickerTest, MotorTypeAndSizeNarrowTheModels)
     const auto& names = sizing::MotorTypeNames();
     EXPECT_EQ(items(size), (QStringList{AllSizes, "16", "25", "32"}));
 
-    choose(motor, names[1]);
+    testsupport::ChooseInList(motor, names[1]);
     EXPECT_EQ(column(grid, 0), expectedModels("Series='QDR' And Stroke=150 And Motor_type_ID=1"));
     EXPECT_EQ(distinct(column(grid, 4)), QSet<QString>{names[1]});
 
-    choose(size, "25");
+    testsupport::ChooseInList(size, "25");
     EXPECT_EQ(column(grid, 0),
               expectedModels("Series='QDR' And Stroke=150 And Motor_type_ID=1 And Size_DB=25"));
     EXPECT_EQ(distinct(column(grid, 1)), QSet<QString>{"25"});
 
     // Back to every motor type: the size stays chosen.
-    choose(motor, names[2]);
+    testsupport::ChooseInList(motor, names[2]);
     EXPECT_EQ(size->currentText(), "25");
     EXPECT_EQ(column(grid, 0), expectedModels("Series='QDR' And Stroke=150 And Size_DB=25"));
 
-    choose(size, AllSizes);
+    testsupport::ChooseInList(size, AllSizes);
     EXPECT_EQ(column(grid, 0), expectedModels("Series='QDR' And Stroke=150"));
 }
 
@@ -274,7 +249,7 @@ TEST_F(ModelPickerTest, TheSizeListKeepsItsFirstEntryAndFallsBackToIt)
     auto* size = child<QComboBox>(picker.get(), "CBSize");
     auto* grid = child<QTableWidget>(picker.get(), "SGSeries");
     auto* ok = child<QPushButton>(picker.get(), "BtnOk");
-    choose(size, "32");
+    testsupport::ChooseInList(size, "32");
 
     // QDX has size 40 only: the list falls back to its first entry.
     chooseSeries(types, "QDX");

@@ -37,14 +37,7 @@ class FrmUnitAddTest : public ::testing::Test {
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(testsupport::CopyProgramFolder(dir.path()));
-        QFile english(dir.filePath("Language/English.xml"));
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        QByteArray xml = english.readAll();
-        english.close();
-        const qsizetype at = xml.indexOf("<FrmMainShell>");
-        ASSERT_GE(at, 0);
-        xml.insert(at, ScreenElement);
-        testsupport::writeFile(dir.path(), "Language/English.xml", xml);
+        ASSERT_TRUE(testsupport::PutScreenElements(dir.path(), ScreenElement));
 
         sizing::SetProgramFolder(dir.path());
         dm = std::make_unique<sizing::TDM>(dir.path());

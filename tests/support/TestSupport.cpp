@@ -29,9 +29,11 @@ bool copyTree(const QString& from, const QString& to)
         if (f == "VOXA" || f == "korimo-size") continue;
         QFile::remove(to + "/" + f);
         ok = QFile::copy(d.filePath(f), to + "/" + f) && ok;
-        QFile(to + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile(to + "/" + f)
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) ok = copyTree(d.filePath(s), to + "/" + s) && ok;
+    for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ok = copyTree(d.filePath(s), to + "/" + s) && ok;
     return ok;
 }
 } // namespace
@@ -40,6 +42,19 @@ bool CopyProgramFolder(const QString& dir)
 {
     if (!copyTree(programDir(), dir)) return false;
     SetSystemKey(dir, "DisplayAgree", "0");
+    return true;
+}
+
+bool PutScreenElements(const QString& dir, const QByteArray& elements)
+{
+    QFile english(QDir(dir).filePath("Language/English.xml"));
+    if (!english.open(QIODevice::ReadOnly)) return false;
+    QByteArray xml = english.readAll();
+    english.close();
+    const qsizetype at = xml.indexOf("<FrmMainShell>");
+    if (at < 0) return false;
+    xml.insert(at, elements);
+    writeFile(dir, "Language/English.xml", xml);
     return true;
 }
 
