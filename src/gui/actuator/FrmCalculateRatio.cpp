@@ -230,9 +230,7 @@ void TFrmCalculateRatio::Translate()
     // Without its element the dialog keeps its design texts.
     (void)TranslateForm(this, handler);
     SetTitle(m_title->text());
-    if (const sizing::TBaseClass* base = sizing::BaseClass())
-        if (base->Lan().HasFormText("FrmShell", "CloseButton.Hint"))
-            SetCloseButtonHint(base->Lan().FormText("FrmShell", "CloseButton.Hint"));
+    TranslateCloseButton();
 }
 
 void TFrmCalculateRatio::ShowHint(QWidget* control)

@@ -148,8 +148,7 @@ void TFrmElectricActuator::Translate()
     // Without its element the dialog keeps its design texts.
     (void)TranslateForm(this, shell ? shell->hintHandler() : HintHandler());
     SetTitle(m_title->text());
-    if (base->Lan().HasFormText("FrmShell", "CloseButton.Hint"))
-        SetCloseButtonHint(base->Lan().FormText("FrmShell", "CloseButton.Hint"));
+    TranslateCloseButton();
     QStringList titles;
     for (int c = 0; c < m_sgSeries->columnCount(); ++c)
         titles << m_sgSeries->item(0, c)->text();

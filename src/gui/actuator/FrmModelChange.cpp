@@ -106,9 +106,7 @@ void TFrmModelChange::Translate()
     SetTitle(m_title->text());
     // Translation gives grids no hint handler; this one reports the grid too.
     SetHintHandler(m_stringGrid1, handler);
-    if (const sizing::TBaseClass* base = sizing::BaseClass())
-        if (base->Lan().HasFormText("FrmShell", "CloseButton.Hint"))
-            SetCloseButtonHint(base->Lan().FormText("FrmShell", "CloseButton.Hint"));
+    TranslateCloseButton();
 }
 
 void TFrmModelChange::SetController(const QString& controller)

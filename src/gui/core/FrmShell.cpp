@@ -1,6 +1,8 @@
 #include "gui/core/FrmShell.h"
 
 #include "gui/core/SkinButton.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/locale/XMLLan.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -100,6 +102,15 @@ void TFrmShell::CloseButtonMouseMove() {}
 void TFrmShell::SetCloseButtonHint(const QString& hint)
 {
     m_closeButton->setHint(hint);
+}
+
+void TFrmShell::TranslateCloseButton()
+{
+    const sizing::TBaseClass* base = sizing::BaseClass();
+    if (!base) return;
+    const sizing::TXMLLan& lan = base->Lan();
+    if (lan.HasFormText("FrmShell", "CloseButton.Hint"))
+        SetCloseButtonHint(lan.FormText("FrmShell", "CloseButton.Hint"));
 }
 
 QRegion TFrmShell::WindowShape(const QSize& size)

@@ -33,6 +33,9 @@ class TFrmShell : public QDialog {
     // Called when the mouse moves over the close button; nothing here.
     virtual void CloseButtonMouseMove();
     virtual void SetCloseButtonHint(const QString& hint);
+    // The close button's hint from the language file's shared FrmShell element;
+    // without that entry (or before the context is loaded) the hint stays.
+    void TranslateCloseButton();
 
     // The window shape of a framed window of this size: the rectangle with its
     // corners cut by 11 x 11 ellipses.

@@ -90,14 +90,11 @@ TFrmUnitAdd::TFrmUnitAdd(QWidget* parent) : TFrmShell(parent)
 // Captions and hints from the screen's element; an absent entry keeps the design text.
 void TFrmUnitAdd::translate()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return;
-    const sizing::TXMLLan& lan = base->Lan();
+    if (!sizing::BaseClass()) return;
     // Every language file carries this dialog's element; were it missing, the
     // design texts stay, which still reads correctly in English.
     (void)TranslateForm(this, {});
-    if (lan.HasFormText("FrmShell", "CloseButton.Hint"))
-        SetCloseButtonHint(lan.FormText("FrmShell", "CloseButton.Hint"));
+    TranslateCloseButton();
 }
 
 QString TFrmUnitAdd::SchemeName() const
