@@ -147,6 +147,12 @@ void CopyLabelHint(QLabel* label, QWidget* field)
 
 namespace {
 
+// The raster engine hands a translucent or stretched fill of more than about a
+// hundred rows to its thread pool in slices and waits for them; for a line one
+// pixel wide, or a picture, that costs more than the drawing. Fills of at most
+// this many rows stay on the painting thread.
+constexpr int Band = 64;
+
 // Antialiasing a whole card's outline and inside costs more than the rest of
 // the main page's painting; only the corners need it.
 void paintRoundedCorners(QPainter& p, const QRectF& box, qreal radius, const QPen& pen, const QBrush& brush)
@@ -173,11 +179,6 @@ void paintStraightRuns(QPainter& p, const QRect& px, int corner, const QColor& l
     p.fillRect(QRect(QPoint(px.left() + corner, px.top()), QPoint(px.right() - corner, px.top())), line);
     p.fillRect(QRect(QPoint(px.left() + corner, px.bottom()), QPoint(px.right() - corner, px.bottom())),
                line);
-    // The raster engine hands a translucent fill of more than about a hundred
-    // rows to its thread pool in slices and waits for them; for a line one
-    // pixel wide that costs far more than the blending. Bands of 64 rows stay
-    // on this thread.
-    constexpr int Band = 64;
     for (int top = px.top() + corner; top <= px.bottom() - corner; top += Band) {
         const int bottom = std::min(top + Band - 1, px.bottom() - corner);
         p.fillRect(QRect(QPoint(px.left(), top), QPoint(px.left(), bottom)), line);
@@ -195,7 +196,6 @@ void PaintRoundedOutline(QPainter& p, const QRectF& box, qreal radius, const QCo
 
 void DrawPictureInBands(QPainter& p, const QRect& target, const QPixmap& picture)
 {
-    constexpr int Band = 64;
     for (int top = target.top(); top <= target.bottom(); top += Band) {
         p.save();
         p.setClipRect(QRect(target.left(), top, target.width(), std::min(Band, target.bottom() - top + 1)),
