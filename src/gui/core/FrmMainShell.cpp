@@ -838,6 +838,7 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     setIcon(m_skbNew, Icon::New, 30);
     m_skbHistory = skinButton(actions, "skbHistory", 52, 16, true);
     m_skbHistory->setCaption("History");
+    m_skbHistory->setEnabled(false); // not part of this version: see ApplyPendingFeatures
     setIcon(m_skbHistory, Icon::History, 30);
     actions->buttons = {m_skbNew, m_skbHistory};
     startLay->addWidget(actions);
@@ -852,12 +853,14 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     m_buttonFlows.push_back(tools);
     m_skbOtherSet = skinButton(tools, "skbOtherSet", 34, 12, false);
     m_skbOtherSet->setCaption("Settings");
+    m_skbOtherSet->setEnabled(false); // not part of this version: see ApplyPendingFeatures
     setIcon(m_skbOtherSet, Icon::Settings, 20);
     m_sbkHelp = skinButton(tools, "sbkHelp", 34, 12, false);
     m_sbkHelp->setCaption("Help");
     setIcon(m_sbkHelp, Icon::Help, 20);
     m_skbUpdate = skinButton(tools, "skbUpdate", 34, 12, false);
     m_skbUpdate->setCaption("Update");
+    m_skbUpdate->setEnabled(false); // not part of this version: see ApplyPendingFeatures
     setIcon(m_skbUpdate, Icon::Update, 20);
     m_sbExit = skinButton(tools, "sbExit", 34, 12, false);
     m_sbExit->setCaption("Exit");
@@ -991,14 +994,13 @@ std::expected<void, QString> TFrmMainShell::Translate()
 }
 
 // History, Settings and Update open screens that are not part of this version:
-// their buttons stay greyed and say so.
+// their buttons are made greyed (before their icons are drawn, so that each is
+// drawn once) and say so here.
 void TFrmMainShell::ApplyPendingFeatures()
 {
     const QString later = m_base ? m_base->Lan().FormText(objectName(), "LaterRelease.Hint") : QString();
-    for (TSkinButton* b : {m_skbHistory, m_skbOtherSet, m_skbUpdate}) {
-        b->setEnabled(false);
+    for (TSkinButton* b : {m_skbHistory, m_skbOtherSet, m_skbUpdate})
         if (!later.isEmpty() && !b->Hint().endsWith(later)) b->setHint(b->Hint() + " " + later);
-    }
 }
 
 HintHandler TFrmMainShell::hintHandler()
