@@ -1,7 +1,7 @@
-# The skin pictures of voxa_gui, rendered at build time from src/gui/core/skin/*.svg
+# The skin pictures of voxa_core, rendered at build time from src/gui/core/skin/*.svg
 # into 32-bit bitmaps with alpha and compiled in as the resources :/skin/<name>.bmp,
 # so that the program needs no SVG renderer when it starts. Included by
-# src/gui/CMakeLists.txt after voxa_gui is defined.
+# src/gui/CMakeLists.txt after voxa_core is defined.
 file(GLOB SKIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/gui/core/skin/*.svg)
 list(SORT SKIN_SOURCES)
 set(SKIN_DIR ${CMAKE_CURRENT_BINARY_DIR}/skin)
@@ -20,7 +20,7 @@ add_custom_command(
   VERBATIM)
 
 # Stored uncompressed, so that a picture is decoded straight from the program image.
-qt_add_resources(voxa_gui skin_bitmaps
+qt_add_resources(voxa_core skin_bitmaps
   PREFIX /skin
   BASE ${SKIN_DIR}
   FILES ${SKIN_BITMAPS}

@@ -1,3 +1,5 @@
+#include "gui/actuator/ActuatorFlow.h"
+#include "gui/core/Application.h"
 #include "gui/core/Startup.h"
 #include "sizing/core/ProgramFolder.h"
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv)
 
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
+    for (int mode : {gui::wmActuatorSelect, gui::wmActuatorCalculat})
+        options.flows.emplace_back(mode, gui::ActuatorFlowFactory());
     const int rc = gui::RunProgram(options);
     fonts.Finish();
     return rc;

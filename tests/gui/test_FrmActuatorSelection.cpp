@@ -1,11 +1,11 @@
 // The series screen of selection mode on the shipped catalogue: opened from the
 // final filter of real selections, narrowed by motor type, and on to the result.
+#include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
-#include "gui/core/Startup.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/SelectionEngine.h"
@@ -16,6 +16,7 @@
 #include "support/ChooseInList.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/WorkScreens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,14 +118,20 @@ class ActuatorSelectionTest : public ::testing::Test {
     void SetUp() override { start(RepeatabilityElement); }
     void TearDown() override
     {
-        TFrmActuatorSelection::SetFormStateRestorer({});
-        started.reset();
+        reset();
         SetNonInteractive(false);
+    }
+    void reset()
+    {
+        if (host) host->FreeScreens();
+        flow.reset();
+        host.reset();
+        app.reset();
     }
 
     void start(const char* conditionElement)
     {
-        started.reset();
+        reset();
         dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(dir->isValid());
         ASSERT_TRUE(testsupport::CopyProgramFolder(dir->path()));
@@ -134,16 +141,16 @@ class ActuatorSelectionTest : public ::testing::Test {
         sizing::SetProgramFolder(dir->path());
         SetNonInteractive(true);
         TakeNonInteractiveLog();
-        StartOptions o;
-        o.quitWhenReady = true;
-        auto s = StartProgram(o);
-        ASSERT_TRUE(s.has_value()) << s.error().message.toStdString();
-        started = std::make_unique<StartedProgram>(std::move(*s));
-        shell()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell()));
+        auto opened = TApplication::Opened();
+        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
+        app = std::move(*opened);
+        host = std::make_unique<testsupport::TestHost>(*app);
+        flow = std::make_unique<TActuatorFlow>(*app, *host);
+        host->Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Window()));
     }
 
-    TFrmMainShell* shell() const { return started->mainWindow.get(); }
+    QString pageName() const { return host->Panel(host->Page())->objectName(); }
     sizing::TBaseClass* base() const { return sizing::BaseClass(); }
 
     // What a successful selection leaves: the filter and, read from the
@@ -173,9 +180,9 @@ class ActuatorSelectionTest : public ::testing::Test {
 
     TFrmActuatorSelection* open(const QString& filter)
     {
-        sizing::ActuatorConditionStr().TypeText = "Rod type";
-        sizing::ActuatorConditionStr().MountingText = "Horizontal";
-        return OpenSeriesScreen(filter, mountingPicture(), "Horizontal mounting");
+        app->ActuatorTexts().TypeText = "Rod type";
+        app->ActuatorTexts().MountingText = "Horizontal";
+        return flow->OpenSeries(filter, mountingPicture(), "Horizontal mounting");
     }
 
     template <class W> static W* child(QWidget* screen, const char* name)
@@ -197,7 +204,9 @@ class ActuatorSelectionTest : public ::testing::Test {
         return grid->item(row, column) ? grid->item(row, column)->text() : QString();
     }
 
-    std::unique_ptr<StartedProgram> started;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<testsupport::TestHost> host;
+    std::unique_ptr<TActuatorFlow> flow;
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -223,8 +232,8 @@ TEST_F(ActuatorSelectionTest, ARealSelectionListsExactlyItsRowsOnPageElectric)
         TFrmActuatorSelection* screen = open(filter);
         ASSERT_NE(screen, nullptr);
 
-        EXPECT_EQ(shell()->notebook()->currentWidget()->objectName(), "Electric");
-        EXPECT_EQ(shell()->CurrentWorkScreen(), screen);
+        EXPECT_EQ(pageName(), "Electric");
+        EXPECT_EQ(host->CurrentScreen(), screen);
         EXPECT_TRUE(screen->isVisible());
         EXPECT_EQ(base()->HelpTopic, "4-1-2.htm");
         EXPECT_EQ(cell(child<QTableWidget>(screen, "SGType"), 0, 0), c.conditions.Series);
@@ -319,10 +328,10 @@ TEST_F(ActuatorSelectionTest, NextOpensTheResultOfTheChosenRowWithTheMountingAnd
     clock.start();
     QTest::mouseClick(child<TSkinButton>(screen, "SkbNext"), Qt::LeftButton);
     const qint64 elapsed = clock.elapsed();
-    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->ModelNo(), rows[size_t(row - 1)].model);
-    EXPECT_EQ(shell()->notebook()->currentWidget()->objectName(), "Result");
+    EXPECT_EQ(pageName(), "Result");
     EXPECT_EQ(base()->ConditionJudge.MotorTypeID, 1);
     EXPECT_EQ(base()->ConditionJudge.MotorType, sizing::MotorTypeNames()[1]);
     const QImage shown = result->findChild<QLabel*>("ImgMs")->pixmap().toImage();
@@ -342,7 +351,7 @@ TEST_F(ActuatorSelectionTest, OneSuitableVariantGivesOneRowAndNextOpensIt)
     auto* grid = child<QTableWidget>(screen, "SGSeries");
     EXPECT_EQ(models(grid), QStringList{model});
     QTest::mouseClick(child<TSkinButton>(screen, "SkbNext"), Qt::LeftButton);
-    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->ModelNo(), model);
 }
@@ -365,15 +374,14 @@ TEST_F(ActuatorSelectionTest, ReturnAndCancelLeaveTheScreenAndItIsReusedNextTime
         EXPECT_EQ(screen, first);
         QTest::mouseClick(child<TSkinButton>(screen, c.button), Qt::LeftButton);
         EXPECT_FALSE(screen->isVisible());
-        EXPECT_EQ(shell()->notebook()->currentWidget()->objectName(), c.page);
+        EXPECT_EQ(pageName(), c.page);
         EXPECT_EQ(base()->HelpTopic, c.help);
     }
     // Freed with the other work screens; the next selection makes a new one.
-    shell()->FreeWorkScreens();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host->FreeScreens();
     TFrmActuatorSelection* again = open(filter);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(shell()->PanElectric()->findChildren<TFrmActuatorSelection*>().size(), 1);
+    EXPECT_EQ(host->Panel(TWorkHost::TPage::Series)->findChildren<TFrmActuatorSelection*>().size(), 1);
 }
 
 TEST_F(ActuatorSelectionTest, ARestoredScreenPressesNextByItself)
@@ -385,7 +393,7 @@ TEST_F(ActuatorSelectionTest, ARestoredScreenPressesNextByItself)
     for (const Row& r : rows)
         if (r.motor == 1) lastServo = r.model;
     // What a history file brings back: the motor type and the row.
-    TFrmActuatorSelection::SetFormStateRestorer([&](QWidget* screen) {
+    flow->SetFormStateRestorer([&](QWidget* screen) {
         screen->findChild<QComboBox*>("CBMotor_type")->setCurrentText(names[1]);
         auto* grid = screen->findChild<QTableWidget*>("SGSeries");
         int servoRows = 0;
@@ -396,7 +404,7 @@ TEST_F(ActuatorSelectionTest, ARestoredScreenPressesNextByItself)
         return true;
     });
     open(filter);
-    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->ModelNo(), lastServo);
 }

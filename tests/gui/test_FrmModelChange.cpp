@@ -3,10 +3,10 @@
 // added to the copy: QDX (rod type, size 40 only) and QDY (rod type, no model
 // at the strokes the tests use).
 #include "gui/actuator/FrmElectricActuator.h"
-#include "gui/actuator/FrmModelChange.h"
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/Startup.h"
+#include "gui/result/FrmModelChange.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"

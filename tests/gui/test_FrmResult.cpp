@@ -1,10 +1,10 @@
-// The actuator result page driven as a user would, on a full start from a copy
-// of the program folder and models of the shipped catalogue.
+// The actuator result page driven as a user would, on an application object over
+// a copy of the program folder and models of the shipped catalogue.
+#include "gui/actuator/ActuatorFlow.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
-#include "gui/core/Startup.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/output/TimeChart.h"
 #include "gui/result/FrmResult.h"
@@ -16,6 +16,7 @@
 #include "sizing/locale/XMLLan.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/WorkScreens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,18 +140,21 @@ class FrmResultTest : public ::testing::Test {
         AddMissingEntries(dir.filePath("Language/English.xml"));
         sizing::SetProgramFolder(dir.path());
         SetNonInteractive(true);
-        auto started = StartProgram({true});
-        ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
-        program = std::make_unique<StartedProgram>(std::move(*started));
-        shell = program->mainWindow.get();
-        shell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell));
+        auto opened = TApplication::Opened();
+        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
+        app = std::move(*opened);
+        host = std::make_unique<testsupport::TestHost>(*app);
+        flow = std::make_unique<TActuatorFlow>(*app, *host);
+        host->Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Window()));
         TakeNonInteractiveLog();
     }
     void TearDown() override
     {
-        program.reset();
-        SetWorkMode(wmActuatorSelect);
+        if (host) host->FreeScreens();
+        flow.reset();
+        host.reset();
+        app.reset();
         SetNonInteractive(false);
     }
 
@@ -169,7 +173,7 @@ class FrmResultTest : public ::testing::Test {
         c.MotorTypeID = quint8(base->QueryResult.asInteger("Motor_type_ID"));
         c.MotorType = sizing::MotorTypeNames()[c.MotorTypeID];
         base->ConditionJudge = c;
-        sizing::TActuatorConditionStr& s = sizing::ActuatorConditionStr();
+        sizing::TActuatorConditionStr& s = app->ActuatorTexts();
         s = sizing::TActuatorConditionStr{};
         s.TypeText = "type";
         s.UseText = c.Use == 1 ? "pushing" : "transfer";
@@ -183,9 +187,9 @@ class FrmResultTest : public ::testing::Test {
     TFrmResult* Open(int mode, const sizing::TConditionJudge& select, int conditionCase,
                      std::optional<sizing::TConditionJudge> shown = std::nullopt)
     {
-        SetWorkMode(mode);
+        app->SetWorkMode(mode);
         model = ModelFor(select, conditionCase, shown);
-        TFrmResult* page = OpenResultScreen(model, QPixmap(), "horizontal");
+        TFrmResult* page = flow->OpenResult(model, QPixmap(), "horizontal");
         EXPECT_NE(page, nullptr);
         settle();
         return page;
@@ -232,8 +236,10 @@ class FrmResultTest : public ::testing::Test {
     static bool isRed(QWidget* w) { return w->palette().color(QPalette::Text) == QColor(Qt::red); }
 
     QTemporaryDir dir;
-    std::unique_ptr<StartedProgram> program;
-    TFrmMainShell* shell = nullptr;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<testsupport::TestHost> host;
+    std::unique_ptr<TActuatorFlow> flow;
+    QString pageName() const { return host->Panel(host->Page())->objectName(); }
     QString model;
 };
 
@@ -543,7 +549,7 @@ TEST_F(FrmResultTest, AModelThatVanishedFromTheDatabaseIsReportedAndThePageStays
     EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
 
     // Shown again for the same model: the notice, nothing of the old result.
-    OpenResultScreen(model, QPixmap(), "horizontal");
+    flow->OpenResult(model, QPixmap(), "horizontal");
     settle();
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(text(page, "RetModel_No"), "");
@@ -554,7 +560,7 @@ TEST_F(FrmResultTest, AModelThatVanishedFromTheDatabaseIsReportedAndThePageStays
     QTest::mouseClick(child<TSkinButton>(page, "SkbReturn"), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->isVisible());
-    EXPECT_EQ(shell->notebook()->currentWidget()->objectName(), "Electric");
+    EXPECT_EQ(pageName(), "Electric");
 }
 
 TEST_F(FrmResultTest, ReturnAndCancelLeadToTheirPagesAndHelpTopics)
@@ -574,13 +580,13 @@ TEST_F(FrmResultTest, ReturnAndCancelLeadToTheirPagesAndHelpTopics)
         SCOPED_TRACE(c.button);
         TFrmResult* page = Open(c.mode, RodTransfer(), 1);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(shell->notebook()->currentWidget()->objectName(), "Result");
-        EXPECT_EQ(shell->CurrentWorkScreen(), page);
+        EXPECT_EQ(pageName(), "Result");
+        EXPECT_EQ(host->CurrentScreen(), page);
         EXPECT_EQ(sizing::BaseClass()->HelpTopic, c.shownHelp);
         QTest::mouseClick(child<TSkinButton>(page, c.button), Qt::LeftButton);
         settle();
         EXPECT_FALSE(page->isVisible());
-        EXPECT_EQ(shell->notebook()->currentWidget()->objectName(), c.page);
+        EXPECT_EQ(pageName(), c.page);
         EXPECT_EQ(sizing::BaseClass()->HelpTopic, c.help);
         // Print and save belong to the report and history parts.
         EXPECT_FALSE(child<TSkinButton>(page, "SkbPrint")->isEnabled());

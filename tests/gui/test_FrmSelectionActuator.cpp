@@ -1,11 +1,11 @@
+#include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmSelectionActuator.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/Panel.h"
 #include "gui/core/PictureTools.h"
 #include "gui/core/SkinButton.h"
-#include "gui/core/Startup.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
@@ -16,6 +16,7 @@
 #include "sizing/locale/XMLLan.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/WorkScreens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +74,8 @@ void AddScreenEntries(const QString& programFolder)
     testsupport::writeFile(programFolder, "Language/English.xml", xml);
 }
 
-// One started program for the suite; every test opens a fresh screen with New.
+// One application object over a copy of the program folder for the suite, and
+// the screens' host without the main window; every test opens a fresh flow.
 class FrmSelectionActuatorTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
@@ -84,34 +86,39 @@ class FrmSelectionActuatorTest : public ::testing::Test {
         AddScreenEntries(s_dir->path());
         sizing::SetProgramFolder(s_dir->path());
         SetNonInteractive(true);
-        auto started = StartProgram(StartOptions{true});
-        ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
-        s_program = new StartedProgram(std::move(*started));
-        s_program->mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(s_program->mainWindow.get()));
+        auto app = TApplication::Opened();
+        ASSERT_TRUE(app.has_value()) << app.error().toStdString();
+        s_app = app->release();
+        s_host = new testsupport::TestHost(*s_app);
+        s_host->Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s_host->Window()));
     }
     static void TearDownTestSuite()
     {
         settle();
-        delete s_program;
-        s_program = nullptr;
+        s_flow.reset();
+        delete s_host;
+        s_host = nullptr;
+        delete s_app;
+        s_app = nullptr;
         delete s_dir;
         s_dir = nullptr;
         SetNonInteractive(false);
     }
     void SetUp() override
     {
-        ASSERT_NE(s_program, nullptr);
+        ASSERT_NE(s_app, nullptr);
         TakeNonInteractiveLog();
-        TFrmSelectionActuator::SetFormStateRestorer({});
     }
     void TearDown() override
     {
-        TFrmSelectionActuator::SetFormStateRestorer({});
-        shell()->SelectMode(wmActuatorSelect);
+        s_host->FreeScreens();
+        s_flow.reset();
+        s_app->SetWorkMode(wmActuatorSelect);
     }
 
-    static TFrmMainShell* shell() { return s_program->mainWindow.get(); }
+    static testsupport::TestHost* host() { return s_host; }
+    static TWorkHost::TPage page() { return s_host->Page(); }
     static sizing::TBaseClass& base() { return *sizing::BaseClass(); }
     static void settle()
     {
@@ -121,25 +128,17 @@ class FrmSelectionActuatorTest : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // New in a mode, as the main window's button does it.
-    TFrmSelectionActuator* open(int mode, bool restoreFromHistory = false)
+    // New in a mode, as the main window's button does it: the screens of the
+    // last flow are freed and the mode's flow starts afresh.
+    TFrmSelectionActuator* open(int mode, bool restoreFromHistory = false,
+                                TActuatorFlow::FormStateRestorer restorer = {})
     {
-        shell()->SelectMode(mode);
-        TFrmSelectionActuator* s = nullptr;
-        if (!restoreFromHistory) {
-            shell()->New();
-            s = FrmSelectionActuator();
-        }
-        if (!s) {
-            // The window's own New before it makes this screen, and the history path.
-            shell()->FreeWorkScreens();
-            s = new TFrmSelectionActuator(shell()->panWorkPage());
-            s->RestoreFromHistory = restoreFromHistory;
-            shell()->HostWorkScreen(s, shell()->panWorkPage());
-            shell()->SetCurrentWorkScreen(s);
-            shell()->ShowPage(TFrmMainShell::WorkPage);
-            s->show();
-        }
+        s_host->FreeScreens();
+        s_app->SetWorkMode(mode);
+        s_flow = std::make_unique<TActuatorFlow>(*s_app, *s_host);
+        s_flow->RestoreFromHistory = restoreFromHistory;
+        s_flow->SetFormStateRestorer(std::move(restorer));
+        auto* s = qobject_cast<TFrmSelectionActuator*>(s_flow->Start());
         settle();
         screen = s;
         return s;
@@ -188,8 +187,8 @@ class FrmSelectionActuatorTest : public ::testing::Test {
     }
     void focusWindow() const
     {
-        QApplication::setActiveWindow(shell());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shell()));
+        QApplication::setActiveWindow(s_host->Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_host->Window()));
     }
     QStringList items(const char* name) const
     {
@@ -212,12 +211,16 @@ class FrmSelectionActuatorTest : public ::testing::Test {
     };
 
     static QTemporaryDir* s_dir;
-    static StartedProgram* s_program;
+    static TApplication* s_app;
+    static testsupport::TestHost* s_host;
+    static std::unique_ptr<TActuatorFlow> s_flow;
     TFrmSelectionActuator* screen = nullptr;
 };
 
 QTemporaryDir* FrmSelectionActuatorTest::s_dir = nullptr;
-StartedProgram* FrmSelectionActuatorTest::s_program = nullptr;
+TApplication* FrmSelectionActuatorTest::s_app = nullptr;
+testsupport::TestHost* FrmSelectionActuatorTest::s_host = nullptr;
+std::unique_ptr<TActuatorFlow> FrmSelectionActuatorTest::s_flow;
 
 } // namespace
 
@@ -553,15 +556,15 @@ TEST_F(FrmSelectionActuatorTest, NextWithCodeZeroOpensTheSeriesScreenForTheEngin
         EXPECT_DOUBLE_EQ(record.V, 200);
         EXPECT_DOUBLE_EQ(record.m, 3);
         EXPECT_EQ(record.Voltage, "DC24V");
-        EXPECT_EQ(sizing::ActuatorConditionStr().ConditionCase, c.conditionCase);
-        EXPECT_EQ(sizing::ActuatorConditionStr().MountingText, box("CmbMs")->currentText());
-        EXPECT_EQ(sizing::ActuatorConditionStr().TypeText, box("CmbStyle")->currentText());
+        EXPECT_EQ(s_app->ActuatorTexts().ConditionCase, c.conditionCase);
+        EXPECT_EQ(s_app->ActuatorTexts().MountingText, box("CmbMs")->currentText());
+        EXPECT_EQ(s_app->ActuatorTexts().TypeText, box("CmbStyle")->currentText());
 
         QString filter;
         sizing::TEngineContext ctx = base().Engine();
         ASSERT_EQ(sizing::SelectByConditions(ctx, record, filter), 0);
-        EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::ElectricPage));
-        auto* series = qobject_cast<TFrmActuatorSelection*>(shell()->CurrentWorkScreen());
+        EXPECT_EQ(page(), TWorkHost::TPage::Series);
+        auto* series = qobject_cast<TFrmActuatorSelection*>(s_host->CurrentScreen());
         ASSERT_NE(series, nullptr);
         EXPECT_EQ(series->Filter(), filter);
         EXPECT_EQ(series->SeriesCode(), c.series);
@@ -580,7 +583,7 @@ TEST_F(FrmSelectionActuatorTest, EngineCodesBecomeTheirMessages)
     type("CBV", "1800");
     clickNext();
     EXPECT_EQ(TakeNonInteractiveLog(), QStringList{caption + ": " + messageOf("MSGJUDGE4")});
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
+    EXPECT_EQ(page(), TWorkHost::TPage::Work);
     EXPECT_EQ(box("CBV")->currentText(), "1800"); // the inputs stay
 
     {
@@ -602,7 +605,7 @@ TEST_F(FrmSelectionActuatorTest, EngineCodesBecomeTheirMessages)
         clickNext();
         EXPECT_EQ(TakeNonInteractiveLog(), QStringList{caption + ": 数据库错误！"});
     }
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
+    EXPECT_EQ(page(), TWorkHost::TPage::Work);
 }
 
 TEST_F(FrmSelectionActuatorTest, CheckModeChecksTheModelNumber)
@@ -617,7 +620,7 @@ TEST_F(FrmSelectionActuatorTest, CheckModeChecksTheModelNumber)
     clickNext();
     EXPECT_EQ(TakeNonInteractiveLog(), QStringList{child<QLabel>("LblModel_No")->text() + ": " +
                                                    base().Lan().MessageText("MSGEMPTYNO")});
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
+    EXPECT_EQ(page(), TWorkHost::TPage::Work);
 
     ASSERT_TRUE(base().ExecuteQuery("Select Model_No From Actuator where Series='QDR' And Size_DB=16 "
                                     "And Stroke=100 And Motor_type_ID=0 order by Model_No"));
@@ -636,13 +639,13 @@ TEST_F(FrmSelectionActuatorTest, CheckModeChecksTheModelNumber)
     type("CBL", "20");
     clickNext();
     EXPECT_EQ(TakeNonInteractiveLog(), QStringList());
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::ResultPage));
-    auto* result = qobject_cast<TFrmResult*>(shell()->CurrentWorkScreen());
+    EXPECT_EQ(page(), TWorkHost::TPage::Result);
+    auto* result = qobject_cast<TFrmResult*>(s_host->CurrentScreen());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->ModelNo(), model);
 
     // Changing stroke or mounting forgets the model, unless the screen came from a history file.
-    shell()->ShowPage(TFrmMainShell::WorkPage);
+    s_host->ShowPage(TWorkHost::TPage::Work);
     type("CBStroke", "150");
     EXPECT_TRUE(modelNo->text().isEmpty());
     modelNo->setText(model);
@@ -671,7 +674,7 @@ TEST_F(FrmSelectionActuatorTest, DutyRatioThatIsNoNumberStopsBeforeTheEngine)
     const QStringList log = TakeNonInteractiveLog();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains("4x5" + base().Lan().MessageText("MSGConvertError"))) << log[0].toStdString();
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
+    EXPECT_EQ(page(), TWorkHost::TPage::Work);
     // The record is left as it was.
     EXPECT_NE(base().ConditionJudge.Use, 1);
 }
@@ -718,7 +721,7 @@ TEST_F(FrmSelectionActuatorTest, ValueFieldsRefuseWhatTheirUnitRefuses)
             // Next repeats the check once and opens nothing.
             clickNext();
             EXPECT_EQ(TakeNonInteractiveLog().size(), c.messages);
-            EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
+            EXPECT_EQ(page(), TWorkHost::TPage::Work);
         }
         else {
             EXPECT_FALSE(field->hasFocus());
@@ -756,7 +759,9 @@ TEST_F(FrmSelectionActuatorTest, FixedListsTakeNoTyping)
 TEST_F(FrmSelectionActuatorTest, HistoryRestoreGoesOnByItself)
 {
     int calls = 0;
-    TFrmSelectionActuator::SetFormStateRestorer([&calls](QWidget* s) {
+    auto restorer = [&calls](QWidget* s) {
+        // One restorer serves every screen of the flow; this one restores the conditions only.
+        if (s->objectName() != "FrmSelectionActuator") return false;
         ++calls;
         // What a history file of a slide table would put back: the type before the
         // lists are rebuilt, the values after.
@@ -766,19 +771,19 @@ TEST_F(FrmSelectionActuatorTest, HistoryRestoreGoesOnByItself)
         else
             s->findChild<QComboBox*>("CBStroke")->setEditText("100");
         return true;
-    });
-    open(wmActuatorSelect, true);
+    };
+    open(wmActuatorSelect, true, restorer);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(base().ConditionJudge.Series, "QDT");
     EXPECT_DOUBLE_EQ(base().ConditionJudge.StrokeStd, 100);
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::ElectricPage));
+    EXPECT_EQ(page(), TWorkHost::TPage::Series);
 }
 
 TEST_F(FrmSelectionActuatorTest, CancelGoesBackToTheMainPage)
 {
     open(wmActuatorSelect);
     click("SkbCancel");
-    EXPECT_EQ(shell()->notebook()->currentIndex(), int(TFrmMainShell::MainPage));
+    EXPECT_EQ(page(), TWorkHost::TPage::Main);
     EXPECT_EQ(base().HelpTopic, "3.htm");
     EXPECT_TRUE(screen->isHidden());
 }

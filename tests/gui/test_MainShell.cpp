@@ -1,4 +1,5 @@
 #include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
 #include "gui/core/FrmHelp.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/Panel.h"
@@ -29,7 +30,7 @@ const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtE
 // The main window with the window manager's move and size replaced by counters.
 class CountingShell : public TFrmMainShell {
   public:
-    CountingShell() = default;
+    explicit CountingShell(TApplication& app) : TFrmMainShell(app) {}
     int moves = 0;
     QList<Qt::Edges> resizes;
 
@@ -46,6 +47,34 @@ class CountingShell : public TFrmMainShell {
     }
 };
 
+// A work flow whose one screen is a plain named widget; counts how many of its
+// kind are alive.
+class StubFlow : public TWorkFlow {
+  public:
+    StubFlow(TWorkHost& host, int mode) : m_host(host), m_mode(mode) { ++alive; }
+    ~StubFlow() override { --alive; }
+    QWidget* Start() override
+    {
+        auto* screen = new QWidget;
+        screen->setObjectName(QStringLiteral("StubScreen%1").arg(m_mode));
+        m_host.HostScreen(screen, TWorkHost::TPage::Work);
+        m_host.SetCurrentScreen(screen);
+        m_host.ShowPage(TWorkHost::TPage::Work);
+        screen->show();
+        return screen;
+    }
+    static inline int alive = 0;
+
+  private:
+    TWorkHost& m_host;
+    int m_mode;
+};
+
+TWorkFlowFactory stubFlows()
+{
+    return [](TApplication&, TWorkHost& host, int mode) { return std::make_unique<StubFlow>(host, mode); };
+}
+
 class MainShellTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -55,9 +84,12 @@ class MainShellTest : public ::testing::Test {
         sizing::SetProgramFolder(dir.path());
         SetNonInteractive(true);
         TakeNonInteractiveLog();
-        auto created = TFrmMainShell::CreateAs<CountingShell>();
+        app = std::make_unique<TApplication>();
+        auto created = TFrmMainShell::CreateAs<CountingShell>(*app);
         ASSERT_TRUE(created.has_value()) << created.error().toStdString();
         shell = std::move(*created);
+        for (int mode : {wmActuatorSelect, wmActuatorCalculat})
+            shell->RegisterFlow(mode, stubFlows());
         // Larger than the offscreen screen would allow once shown.
         shell->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
@@ -66,6 +98,7 @@ class MainShellTest : public ::testing::Test {
     void TearDown() override
     {
         shell.reset();
+        app.reset();
         SetNonInteractive(false);
     }
 
@@ -99,6 +132,7 @@ class MainShellTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<TApplication> app;
     std::unique_ptr<CountingShell> shell;
 };
 
@@ -200,7 +234,7 @@ TEST(FrameHit, EachFramePictureHasItsCommandAndCursor)
 
 TEST_F(MainShellTest, ModeButtonsSetTheWorkModeAndTheHintOfNew)
 {
-    EXPECT_EQ(WorkMode(), int(wmActuatorSelect));
+    EXPECT_EQ(app->WorkMode(), int(wmActuatorSelect));
     EXPECT_TRUE(shell->ModeButton(wmActuatorSelect)->DownIn());
     TSkinButton* skbNew = child<TSkinButton>("skbNew");
     EXPECT_EQ(skbNew->Hint(), text("ActuatorSelectNewHint.Caption"));
@@ -217,7 +251,7 @@ TEST_F(MainShellTest, ModeButtonsSetTheWorkModeAndTheHintOfNew)
     };
     for (const auto& c : cases) {
         QTest::mouseClick(child<TSkinButton>(c.button), Qt::LeftButton);
-        EXPECT_EQ(WorkMode(), c.mode) << c.button;
+        EXPECT_EQ(app->WorkMode(), c.mode) << c.button;
         for (int mode = 0; mode < 6; ++mode)
             EXPECT_EQ(shell->ModeButton(mode)->DownIn(), mode == c.mode) << c.button << " mode " << mode;
         EXPECT_EQ(skbNew->Hint(), text(c.hint)) << c.button;
@@ -237,26 +271,32 @@ TEST_F(MainShellTest, NewShowsTheWorkPageWithItsTitleAndReplacesTheScreen)
 
     QTest::mouseClick(child<TSkinButton>("skbActuatorCalculat"), Qt::LeftButton);
     QTest::mouseClick(child<TSkinButton>("skbNew"), Qt::LeftButton);
-    EXPECT_EQ(shell->notebook()->currentIndex(), int(TFrmMainShell::WorkPage));
+    EXPECT_EQ(shell->notebook()->currentIndex(), int(TWorkHost::TPage::Work));
     EXPECT_EQ(title->text(),
               product + "-" + text("LblCalculat.Caption") + "-" + text("skbActuatorCalculat.Caption"));
 
     QPointer<QWidget> first = shell->CurrentWorkScreen();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->parentWidget(), shell->panWorkPage());
+    EXPECT_EQ(first->objectName(), "StubScreen3") << "the flow registered for the mode made it";
+    EXPECT_EQ(StubFlow::alive, 1);
+    EXPECT_EQ(first->parentWidget(), shell->HostPanel(TWorkHost::TPage::Work));
     settle();
-    EXPECT_EQ(first->geometry(), shell->panWorkPage()->rect()) << "the screen fills its host panel";
+    EXPECT_EQ(first->geometry(), shell->HostPanel(TWorkHost::TPage::Work)->rect())
+        << "the screen fills its host panel";
     shell->resize(shell->width() + 120, shell->height() + 80);
     settle();
-    EXPECT_EQ(first->geometry(), shell->panWorkPage()->rect()) << "and follows it";
+    EXPECT_EQ(first->geometry(), shell->HostPanel(TWorkHost::TPage::Work)->rect()) << "and follows it";
 
-    shell->ShowPage(TFrmMainShell::MainPage);
+    shell->ShowPage(TWorkHost::TPage::Main);
     EXPECT_EQ(title->text(), product);
     QTest::mouseClick(child<TSkinButton>("skbGurippaSelect"), Qt::LeftButton);
     QTest::mouseClick(child<TSkinButton>("skbNew"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull()) << "New frees the open work screen";
-    EXPECT_NE(shell->CurrentWorkScreen(), nullptr);
+    EXPECT_EQ(StubFlow::alive, 0) << "and the flow that made it";
+    // No flow for the gripper yet: a notice stands in for its screens.
+    ASSERT_NE(shell->CurrentWorkScreen(), nullptr);
+    EXPECT_EQ(shell->CurrentWorkScreen()->objectName(), "FrmPendingScreen");
     EXPECT_EQ(title->text(),
               product + "-" + text("LblSelect.Caption") + "-" + text("skbGurippaSelect.Caption"));
 }
@@ -268,9 +308,10 @@ TEST_F(MainShellTest, TheNotebookFollowsTheWindowAboveTheDesignSizeAndScrollsBel
     settle();
     auto* box = child<QScrollArea>("scbMain");
     EXPECT_EQ(shell->notebook()->size(), box->viewport()->size());
-    shell->ShowPage(TFrmMainShell::WorkPage);
+    shell->ShowPage(TWorkHost::TPage::Work);
     settle();
-    EXPECT_EQ(shell->panWorkPage()->size(), shell->notebook()->size()) << "the host panel fills its page";
+    EXPECT_EQ(shell->HostPanel(TWorkHost::TPage::Work)->size(), shell->notebook()->size())
+        << "the host panel fills its page";
 
     shell->resize(800, 600);
     settle();
@@ -313,6 +354,37 @@ TEST_F(MainShellTest, LaterFeaturesAreGreyedAndSaySo)
     }
     EXPECT_TRUE(child<TSkinButton>("sbkHelp")->isEnabled());
     EXPECT_TRUE(child<TSkinButton>("skbNew")->isEnabled());
+}
+
+TEST_F(MainShellTest, ARegisteredCommandEnablesItsButtonAndRunsAfterTheWorkScreensAreFreed)
+{
+    const QString later = text("LaterRelease.Hint");
+    QTest::mouseClick(child<TSkinButton>("skbNew"), Qt::LeftButton);
+    QPointer<QWidget> screen = shell->CurrentWorkScreen();
+    ASSERT_FALSE(screen.isNull());
+
+    QWidget* parentSeen = nullptr;
+    bool screenGone = false;
+    shell->RegisterCommand(TFrmMainShell::TCommand::Settings, [&](QWidget* parent) {
+        parentSeen = parent;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screenGone = screen.isNull();
+    });
+    TSkinButton* settings = child<TSkinButton>("skbOtherSet");
+    EXPECT_TRUE(settings->isEnabled());
+    EXPECT_FALSE(settings->Hint().endsWith(later));
+    EXPECT_FALSE(settings->Hint().isEmpty());
+    EXPECT_FALSE(child<TSkinButton>("skbUpdate")->isEnabled()) << "the others stay as they were";
+
+    shell->ShowPage(TWorkHost::TPage::Main);
+    QTest::mouseClick(settings, Qt::LeftButton);
+    EXPECT_EQ(parentSeen, shell.get());
+    EXPECT_TRUE(screenGone);
+    EXPECT_EQ(StubFlow::alive, 0);
+    EXPECT_EQ(shell->notebook()->currentIndex(), int(TWorkHost::TPage::Main));
+
+    shell->RegisterCommand(TFrmMainShell::TCommand::Settings, {});
+    EXPECT_FALSE(settings->isEnabled());
 }
 
 TEST_F(MainShellTest, F1OpensTheHelpWindowAtTheCurrentTopic)

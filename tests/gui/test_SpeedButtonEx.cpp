@@ -1,5 +1,5 @@
 #include "gui/core/AppServices.h"
-#include "gui/core/InputServices.h"
+#include "gui/locale/InputServices.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"

@@ -1,7 +1,7 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
-#include "gui/locale/TranslateForm.h"
+#include "gui/core/TranslateForm.h"
 #include "gui/output/TimeChart.h"
 
 #include "sizing/locale/XMLLan.h"

@@ -1,12 +1,13 @@
 #include "gui/actuator/FrmActuatorSelection.h"
 
+#include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/ScreenParts.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
-#include "gui/locale/TranslateForm.h"
-#include "gui/result/FrmResult.h"
+#include "gui/core/TranslateForm.h"
+#include "gui/locale/FormState.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/ActuatorQuery.h"
 #include "sizing/core/BaseClass.h"
@@ -70,62 +71,26 @@ TSkinButton* button(QWidget* parent, const char* name, const char* caption)
     return b;
 }
 
-// The part of a series drawing that shows the actuator from the side: what
-// stands for the type when the condition screen hands no picture over.
-QPixmap seriesSideView(const QString& seriesCode)
+} // namespace
+
+QPixmap TFrmActuatorSelection::SeriesSideView(const QString& seriesCode, const QString& language)
 {
-    const sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base || seriesCode.isEmpty()) return {};
+    if (seriesCode.isEmpty()) return {};
     QLabel holder;
-    if (!LoadPicture(&holder, seriesCode + "_" + base->Language, false)) return {};
+    if (!LoadPicture(&holder, seriesCode + "_" + language, false)) return {};
     const QPixmap sheet = holder.pixmap();
     // The drawings keep their title above y 60 and the side view above y 270.
     const QRect side(0, 60, sheet.width(), std::min(210, sheet.height() - 60));
     return side.isValid() ? sheet.copy(side) : sheet;
 }
 
-TFrmActuatorSelection::FormStateRestorer& restorer()
-{
-    static TFrmActuatorSelection::FormStateRestorer r;
-    return r;
-}
-
-} // namespace
-
-void TFrmActuatorSelection::SetFormStateRestorer(FormStateRestorer r)
-{
-    restorer() = std::move(r);
-}
-
-TFrmActuatorSelection* OpenSeriesScreen(const QString& filter, const QPixmap& mountingPicture,
-                                        const QString& mountingText, const QPixmap& typePicture)
-{
-    TFrmMainShell* shell = MainShell();
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!shell || !base || !shell->PanElectric()) return nullptr;
-    TPanel* host = shell->PanElectric();
-    auto* screen = host->findChild<TFrmActuatorSelection*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!screen) {
-        screen = new TFrmActuatorSelection(host);
-        shell->HostWorkScreen(screen, host);
-    }
-    const sizing::TActuatorConditionStr& texts = sizing::ActuatorConditionStr();
-    const QString series = base->ConditionJudge.Series;
-    screen->SetType(typePicture.isNull() ? seriesSideView(series) : typePicture, texts.TypeText);
-    screen->SetMounting(mountingPicture, mountingText.isEmpty() ? texts.MountingText : mountingText);
-    screen->SetSelection(series, filter);
-    shell->SetCurrentWorkScreen(screen);
-    shell->ShowPage(QStringLiteral("Electric"));
-    screen->show();
-    screen->FormShow();
-    return screen;
-}
-
-TFrmActuatorSelection::TFrmActuatorSelection(QWidget* parent) : QWidget(parent)
+TFrmActuatorSelection::TFrmActuatorSelection(TActuatorFlow& flow, QWidget* parent)
+    : QWidget(parent), m_flow(flow), m_app(flow.App())
 {
     setObjectName("FrmActuatorSelection");
     BuildScreen();
     Translate();
+    m_savable = CollectSavableControls(this);
 }
 
 void TFrmActuatorSelection::BuildScreen()
@@ -262,9 +227,8 @@ void TFrmActuatorSelection::BuildScreen()
 
 void TFrmActuatorSelection::Translate()
 {
-    TFrmMainShell* shell = MainShell();
     // Without its element the screen keeps its design texts.
-    const HintHandler handler = shell ? shell->hintHandler() : HintHandler();
+    const HintHandler handler = m_flow.Host().Hints();
     (void)TranslateForm(this, handler);
     // Translation gives grids no hint handler; moving over them shows their hint too.
     SetHintHandler(m_sgType, handler);
@@ -306,9 +270,8 @@ void TFrmActuatorSelection::SetSelection(const QString& seriesCode, const QStrin
 
 void TFrmActuatorSelection::FormShow()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return;
-    base->HelpTopic = QStringLiteral("4-1-2.htm");
+    sizing::TBaseClass* base = &m_app.Base();
+    m_flow.Host().SetHelpTopic(QStringLiteral("4-1-2.htm"));
     m_sgType->item(0, 0)->setText(m_seriesCode);
 
     m_moSpec->clear();
@@ -324,7 +287,7 @@ void TFrmActuatorSelection::FormShow()
     if (found) FillMotorTypes(base->QueryResult);
     m_cbMotorType->setCurrentIndex(0);
 
-    const bool restored = restorer() && restorer()(this);
+    const bool restored = m_flow.Restorer() && m_flow.Restorer()(this);
     // For all motor types the rows just read are the list.
     if (restored)
         CBMotor_typeChange();
@@ -436,33 +399,25 @@ QString TFrmActuatorSelection::ChosenModel() const
 
 void TFrmActuatorSelection::SkbNextClick()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
+    sizing::TBaseClass* base = &m_app.Base();
     const QString model = ChosenModel();
-    if (!base || model.isEmpty()) return;
+    if (model.isEmpty()) return;
     const int row = m_sgSeries->currentRow();
     base->ConditionJudge.MotorType = m_sgSeries->item(row, 3)->text();
     base->ConditionJudge.MotorTypeID = quint8(m_sgSeries->item(row, MotorIdColumn)->text().toInt());
-    OpenResultScreen(model, m_mountingPicture, m_labMs->text());
+    m_flow.OpenResult(model, m_mountingPicture, m_labMs->text());
 }
 
 void TFrmActuatorSelection::SkbReturnClick()
 {
     hide();
-    if (TFrmMainShell* shell = MainShell()) {
-        shell->ShowPage(QStringLiteral("WorkPage"));
-        // The condition screen is the one on show again.
-        if (TPanel* work = shell->panWorkPage())
-            if (QWidget* conditions = work->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                shell->SetCurrentWorkScreen(conditions);
-    }
-    if (sizing::TBaseClass* base = sizing::BaseClass()) base->HelpTopic = QStringLiteral("4-1-1.htm");
+    m_flow.BackToConditions();
 }
 
 void TFrmActuatorSelection::SkbCancelClick()
 {
     hide();
-    if (TFrmMainShell* shell = MainShell()) shell->ShowPage(QStringLiteral("MainPage"));
-    if (sizing::TBaseClass* base = sizing::BaseClass()) base->HelpTopic = QStringLiteral("3.htm");
+    m_flow.ToMainPage();
 }
 
 } // namespace gui

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+#include "gui/core/WorkHost.h"
 #include <functional>
 
 class QComboBox;
@@ -17,20 +19,9 @@ class DataTable;
 
 namespace gui {
 
+class TActuatorFlow;
+class TApplication;
 class TSkinButton;
-
-// Selection mode, after SelectByConditions gave 0: shows the series screen on
-// page "Electric" for the final filter of the selection, creating it in the
-// main window's PanElectric once and reusing it afterwards. The series, type
-// and mounting texts come from the context's condition record and
-// ActuatorConditionStr(); mountingPicture is the chosen mounting as the
-// condition screen draws it (not inverted), mountingText overrides the
-// mounting name when given. Without a typePicture the series' own drawing
-// stands for the type. Returns the screen (null without a main window).
-class TFrmActuatorSelection;
-TFrmActuatorSelection* OpenSeriesScreen(const QString& filter, const QPixmap& mountingPicture = QPixmap(),
-                                        const QString& mountingText = QString(),
-                                        const QPixmap& typePicture = QPixmap());
 
 // The series screen: the variants of the series that passed the selection,
 // narrowed by motor type; Next opens the result page for the chosen row.
@@ -41,13 +32,14 @@ TFrmActuatorSelection* OpenSeriesScreen(const QString& filter, const QPixmap& mo
 class TFrmActuatorSelection : public QWidget {
     Q_OBJECT
   public:
-    explicit TFrmActuatorSelection(QWidget* parent = nullptr);
+    explicit TFrmActuatorSelection(TActuatorFlow& flow, QWidget* parent = nullptr);
 
-    // What restores the screen from the history file while it is shown; true
-    // when a file was there (the screen then presses Next itself). Without one
-    // nothing is restored.
-    using FormStateRestorer = std::function<bool(QWidget* screen)>;
-    static void SetFormStateRestorer(FormStateRestorer restorer);
+    // The controls the history file saves, in their fixed order.
+    const TSavableControls& SavableControls() const { return m_savable; }
+
+    // The part of a series drawing that shows the actuator from the side: what
+    // stands for the type when the condition screen hands no picture over.
+    static QPixmap SeriesSideView(const QString& seriesCode, const QString& language);
 
     // What the condition screen hands over before FormShow.
     void SetType(const QPixmap& picture, const QString& name);
@@ -83,6 +75,9 @@ class TFrmActuatorSelection : public QWidget {
     QStringList RepeatabilityNames() const;
     void SyncHeader();
 
+    TActuatorFlow& m_flow;
+    TApplication& m_app;
+    TSavableControls m_savable;
     QString m_seriesCode;
     QString m_filter;
     QPixmap m_mountingPicture;

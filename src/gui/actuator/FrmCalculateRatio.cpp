@@ -2,8 +2,8 @@
 
 #include "gui/core/AppServices.h"
 #include "gui/core/ScreenServices.h"
+#include "gui/core/TranslateForm.h"
 #include "gui/locale/SpeedButtonEx.h"
-#include "gui/locale/TranslateForm.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/NumberText.h"
 #include "sizing/locale/UnitManage.h"

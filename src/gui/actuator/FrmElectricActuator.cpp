@@ -1,8 +1,7 @@
 #include "gui/actuator/FrmElectricActuator.h"
 
 #include "gui/actuator/ScreenParts.h"
-#include "gui/core/FrmMainShell.h"
-#include "gui/locale/TranslateForm.h"
+#include "gui/core/TranslateForm.h"
 #include "sizing/actuator/ActuatorQuery.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
@@ -57,7 +56,8 @@ std::optional<sizing::TSliderChoice> sliderChoice(const sizing::TConditionJudge&
 
 } // namespace
 
-TFrmElectricActuator::TFrmElectricActuator(QWidget* parent) : TFrmShell(parent)
+TFrmElectricActuator::TFrmElectricActuator(QWidget* parent, HintHandler hints)
+    : TFrmShell(parent), m_hints(std::move(hints))
 {
     setObjectName("FrmElectricActuator");
     setModal(true);
@@ -144,9 +144,8 @@ void TFrmElectricActuator::Translate()
 {
     sizing::TBaseClass* base = sizing::BaseClass();
     if (!base) return;
-    TFrmMainShell* shell = MainShell();
     // Without its element the dialog keeps its design texts.
-    (void)TranslateForm(this, shell ? shell->hintHandler() : HintHandler());
+    (void)TranslateForm(this, m_hints);
     SetTitle(m_title->text());
     TranslateCloseButton();
     QStringList titles;
@@ -171,15 +170,11 @@ void TFrmElectricActuator::FitColumns()
     }
 }
 
-std::optional<QString> TFrmElectricActuator::PickModel(QWidget* parent)
+std::optional<QString> TFrmElectricActuator::PickModel(QWidget* parent, const HintHandler& hints)
 {
-    QPointer<TFrmElectricActuator> picker = new TFrmElectricActuator(parent);
-    const int result = picker->exec();
-    if (!picker) return std::nullopt; // freed with the work screens meanwhile
-    std::optional<QString> model;
-    if (result == QDialog::Accepted) model = picker->SelectedModel();
-    delete picker;
-    return model;
+    TFrmElectricActuator picker(parent, hints);
+    if (picker.exec() != QDialog::Accepted) return std::nullopt;
+    return picker.SelectedModel();
 }
 
 void TFrmElectricActuator::showEvent(QShowEvent* e)

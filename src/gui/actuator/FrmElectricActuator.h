@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/core/FrmShell.h"
+#include "gui/core/TranslateForm.h"
 
 #include <QString>
 #include <optional>
@@ -23,10 +24,12 @@ namespace gui {
 class TFrmElectricActuator : public TFrmShell {
     Q_OBJECT
   public:
-    explicit TFrmElectricActuator(QWidget* parent = nullptr);
+    // hints shows the hint of the control under the mouse (the main window's
+    // status line); without one the hints show as tooltips only.
+    explicit TFrmElectricActuator(QWidget* parent = nullptr, HintHandler hints = {});
 
     // Shows the picker modally; the model number of the chosen row on OK.
-    static std::optional<QString> PickModel(QWidget* parent);
+    static std::optional<QString> PickModel(QWidget* parent, const HintHandler& hints = {});
 
     // Model number of the selected SGSeries row ("" when none).
     QString SelectedModel() const;
@@ -56,6 +59,7 @@ class TFrmElectricActuator : public TFrmShell {
     void UpdateOk();
     void FitColumns();
 
+    HintHandler m_hints;
     QString m_series;
     QString m_allSizes; // item 0 of CBSize, kept across refills
     bool m_shown = false;

@@ -1,20 +1,20 @@
 #include "gui/actuator/FrmSelectionActuator.h"
 
+#include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/FrmElectricActuator.h"
 #include "gui/actuator/ScreenParts.h"
 
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmCalculateRatio.h"
-#include "gui/actuator/FrmModelChange.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/Panel.h"
 #include "gui/core/PictureTools.h"
 #include "gui/core/ScreenServices.h"
 #include "gui/core/SkinButton.h"
+#include "gui/core/TranslateForm.h"
+#include "gui/locale/FormState.h"
 #include "gui/locale/SpeedButtonEx.h"
-#include "gui/locale/TranslateForm.h"
-#include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
@@ -56,12 +56,6 @@ constexpr int DutyRatioItem = 10;
 constexpr int DutyRatioParaId = 100;
 
 const QColor PictureBorder(190, 197, 205);
-
-TFrmSelectionActuator::FormStateRestorer& formStateRestorer()
-{
-    static TFrmSelectionActuator::FormStateRestorer restorer;
-    return restorer;
-}
 
 // The notebook pages of the mounting pictures, in page order; page ConditionCase - 1
 // is shown. Picture k of a page stands for item k of the mounting list.
@@ -188,22 +182,12 @@ class TNoTyping : public QObject {
 
 } // namespace
 
-TFrmSelectionActuator* FrmSelectionActuator()
-{
-    TFrmMainShell* shell = MainShell();
-    if (!shell || !shell->panWorkPage()) return nullptr;
-    return shell->panWorkPage()->findChild<TFrmSelectionActuator*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void TFrmSelectionActuator::SetFormStateRestorer(FormStateRestorer restorer)
-{
-    formStateRestorer() = std::move(restorer);
-}
-
-TFrmSelectionActuator::TFrmSelectionActuator(QWidget* parent) : QWidget(parent)
+TFrmSelectionActuator::TFrmSelectionActuator(TActuatorFlow& flow, QWidget* parent)
+    : QWidget(parent), m_flow(flow), m_app(flow.App())
 {
     setObjectName(QStringLiteral("FrmSelectionActuator"));
     FormCreate();
+    m_savable = CollectSavableControls(this);
 }
 
 TFrmSelectionActuator::~TFrmSelectionActuator() = default;
@@ -230,7 +214,7 @@ void TFrmSelectionActuator::FormCreate()
     BuildScreen();
     Translate();
     LoadPictures();
-    if (sizing::TBaseClass* base = sizing::BaseClass()) base->UnitManage().LoadSeriesParameters(Family);
+    m_app.Base().UnitManage().LoadSeriesParameters(Family);
     ReadLanguageLists();
     BindUnits();
     for (TMountingPage& p : m_pages)
@@ -630,7 +614,7 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
 
 void TFrmSelectionActuator::Translate()
 {
-    HintHandler handler = MainShell() ? MainShell()->hintHandler() : HintHandler();
+    const HintHandler handler = m_flow.Host().Hints();
     if (auto r = TranslateForm(this, handler); !r)
         qWarning("FrmSelectionActuator: %s", qPrintable(r.error()));
     // Line edits take no hint of their own: they show their label's.
@@ -672,8 +656,7 @@ void TFrmSelectionActuator::LoadPictures()
 {
     for (QLabel* type : {m_imgQdr, m_imgQds, m_imgQdt})
         LoadPicture(type, type->property("pictureName").toString(), true);
-    const sizing::TBaseClass* base = sizing::BaseClass();
-    const QString language = base ? base->Language : QString();
+    const QString language = m_app.Base().Language;
     for (TMountingPage& page : m_pages)
         for (size_t k = 0; k < page.pictures.size(); ++k) {
             QLabel* picture = page.pictures[k];
@@ -815,15 +798,14 @@ void TFrmSelectionActuator::hideEvent(QHideEvent* e)
 
 void TFrmSelectionActuator::FormShow()
 {
-    if (sizing::TBaseClass* base = sizing::BaseClass())
-        base->HelpTopic =
-            WorkMode() == wmActuatorCalculat ? QStringLiteral("5-1-1.htm") : QStringLiteral("4-1-1.htm");
+    m_flow.Host().SetHelpTopic(m_flow.CheckMode() ? QStringLiteral("5-1-1.htm")
+                                                  : QStringLiteral("4-1-1.htm"));
     ImgQdrClick();
     for (int page : {0, 1, 2, 3, 4, 6, 7})
         MarkPicture(page, 0);
 
     bool restored = false;
-    const FormStateRestorer& restore = formStateRestorer();
+    const TActuatorFlow::FormStateRestorer& restore = m_flow.Restorer();
     if (restore) restore(this);
     CmbStyleSelect();
     if (restore) restored = restore(this);
@@ -906,7 +888,7 @@ void TFrmSelectionActuator::Layout()
     const bool lLast = c == 1 || c == 2;
     m_loadLayout->insertWidget(next, lLast ? m_pnlCondition2 : m_pnlFirstCondition2);
     m_loadLayout->insertWidget(next + 1, lLast ? m_pnlFirstCondition2 : m_pnlCondition2);
-    m_pnlModel_No->setVisible(WorkMode() == wmActuatorCalculat);
+    m_pnlModel_No->setVisible(m_flow.CheckMode());
 }
 
 void TFrmSelectionActuator::FillMountingList()
@@ -1041,7 +1023,7 @@ void TFrmSelectionActuator::SBModel_NoClick()
 {
     // The picker needs type, series, stroke, mounting and drive, not the duty ratio.
     FillConditions(false);
-    if (const std::optional<QString> model = TFrmElectricActuator::PickModel(this))
+    if (const std::optional<QString> model = TFrmElectricActuator::PickModel(this, m_flow.Host().Hints()))
         m_reModel_No->setText(*model);
 }
 
@@ -1049,8 +1031,7 @@ void TFrmSelectionActuator::SBModel_NoClick()
 
 bool TFrmSelectionActuator::FillConditions(bool report)
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return false;
+    sizing::TBaseClass* base = &m_app.Base();
     const std::optional<double> ratio = sizing::ParseNumber(m_cbTime_Ratio->text().trimmed());
     if (!ratio && report) {
         const QString typed = m_cbTime_Ratio->text().trimmed();
@@ -1061,7 +1042,7 @@ bool TFrmSelectionActuator::FillConditions(bool report)
         return false;
     }
 
-    sizing::TActuatorConditionStr& texts = sizing::ActuatorConditionStr();
+    sizing::TActuatorConditionStr& texts = m_app.ActuatorTexts();
     texts.TypeText = m_cmbStyle->currentText();
     texts.UseText = m_rdoUse2->isChecked() ? m_rdoUse2->text() : m_rdoUse1->text();
     texts.MountingText = m_cmbMs->currentText();
@@ -1124,9 +1105,8 @@ void TFrmSelectionActuator::ShowJudgeMessage(int code, bool checkMode)
 
 void TFrmSelectionActuator::SkbNextClick()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return;
-    const bool checkMode = WorkMode() == wmActuatorCalculat;
+    sizing::TBaseClass* base = &m_app.Base();
+    const bool checkMode = m_flow.CheckMode();
     const QString modelNo = m_reModel_No->text().trimmed();
     if (checkMode && modelNo.isEmpty()) {
         showWarning(messageText(QStringLiteral("MSGEMPTYNO")), m_lblModel_No->text(), window());
@@ -1142,7 +1122,7 @@ void TFrmSelectionActuator::SkbNextClick()
             ShowJudgeMessage(code, false);
             return;
         }
-        OpenSeriesScreen(filter, MountingPicture(), m_cmbMs->currentText(), TypePicture());
+        m_flow.OpenSeries(filter, MountingPicture(), m_cmbMs->currentText(), TypePicture());
         return;
     }
     const int code = sizing::CheckModel(ctx, base->ConditionJudge, modelNo);
@@ -1150,14 +1130,13 @@ void TFrmSelectionActuator::SkbNextClick()
         ShowJudgeMessage(code, true);
         return;
     }
-    OpenResultScreen(modelNo, MountingPicture(), m_cmbMs->currentText());
+    m_flow.OpenResult(modelNo, MountingPicture(), m_cmbMs->currentText());
 }
 
 void TFrmSelectionActuator::SkbCancelClick()
 {
     hide();
-    if (TFrmMainShell* shell = MainShell()) shell->ShowPage(TFrmMainShell::MainPage);
-    if (sizing::TBaseClass* base = sizing::BaseClass()) base->HelpTopic = QStringLiteral("3.htm");
+    m_flow.ToMainPage();
 }
 
 // ---------------------------------------------------------------- events

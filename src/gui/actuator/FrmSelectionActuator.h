@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "gui/core/WorkHost.h"
 #include <array>
 #include <functional>
 #include <vector>
@@ -20,32 +22,31 @@ class QVBoxLayout;
 
 namespace gui {
 
+class TActuatorFlow;
+class TApplication;
 class TSkinButton;
 class TSpeedButtonEx;
 
 // The condition screen of the actuator selection (work mode 0) and check
 // (mode 3): type, use, guide or drive, mounting and the load values. Next
-// fills the context's condition record and ActuatorConditionStr(), runs the
-// engine and turns its code into a message or the next screen (the series
-// screen in selection mode, the result page in check mode).
+// fills the context's condition record and the application's condition texts,
+// runs the engine and turns its code into a message or the flow's next screen
+// (the series screen in selection mode, the result page in check mode).
 //
 // Every value field works through its unit button (family 1, ParaId = tag x 10;
 // the stroke by type and drive), so the record always gets default units.
 class TFrmSelectionActuator : public QWidget {
     Q_OBJECT
   public:
-    explicit TFrmSelectionActuator(QWidget* parent = nullptr);
+    explicit TFrmSelectionActuator(TActuatorFlow& flow, QWidget* parent = nullptr);
     ~TFrmSelectionActuator() override;
 
     // Set by the main window when it opens the screen for a history file:
     // while set, changing stroke or mounting keeps the model number.
     bool RestoreFromHistory = false;
 
-    // What restores the inputs from the history file while the screen is
-    // shown; true when a file was there (the screen then presses Next itself).
-    // Without one nothing is restored.
-    using FormStateRestorer = std::function<bool(QWidget* screen)>;
-    static void SetFormStateRestorer(FormStateRestorer restorer);
+    // The controls the history file saves, in their fixed order.
+    const TSavableControls& SavableControls() const { return m_savable; }
 
     // The chosen mounting as drawn (not inverted); null on the empty page.
     QPixmap MountingPicture() const;
@@ -143,6 +144,10 @@ class TFrmSelectionActuator : public QWidget {
 
     static constexpr int PageCount = 8;
 
+    TActuatorFlow& m_flow;
+    TApplication& m_app;
+    TSavableControls m_savable;
+
     std::vector<TValueField> m_fields;
     std::array<TMountingPage, PageCount> m_pages;
     QStringList m_mountingNames;
@@ -190,8 +195,5 @@ class TFrmSelectionActuator : public QWidget {
     TSkinButton* m_skbNext = nullptr;
     TSkinButton* m_skbCancel = nullptr;
 };
-
-// The condition screen in the main window's work page, or null.
-TFrmSelectionActuator* FrmSelectionActuator();
 
 } // namespace gui

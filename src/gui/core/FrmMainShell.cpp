@@ -1,12 +1,12 @@
 #include "gui/core/FrmMainShell.h"
 
-#include "gui/actuator/FrmSelectionActuator.h"
-
 #include "gui/core/AppServices.h"
 #include "gui/core/FlatScrollBar.h"
 #include "gui/core/FrmHelp.h"
 #include "gui/core/FrmShell.h"
 #include "gui/core/FrmSplash.h"
+#include "gui/core/MainPage.h"
+#include "gui/core/MenuIcons.h"
 #include "gui/core/Panel.h"
 #include "gui/core/PictureTools.h"
 #include "gui/core/SkinButton.h"
@@ -46,9 +46,6 @@ namespace gui {
 
 namespace {
 
-int currentWorkMode = wmActuatorSelect;
-TFrmMainShell* mainShell = nullptr;
-
 constexpr int TopLeftWidth = 125;
 constexpr int TopRightWidth = 230;
 constexpr int DownLeftWidth = 6;
@@ -75,403 +72,13 @@ const char* const NewHintNames[6] = {"ActuatorSelectNewHint", "RotarySelectNewHi
                                      "GurippaSelectNewHint",  "ActuatorCalculatNewHint",
                                      "RotaryCalculatNewHint", "GurippaCalculatNewHint"};
 
-// A picture that fits itself into its box, keeping its proportions and never
-// growing past maxScale (the main page's product picture).
-class TFittedPicture : public QLabel {
-  public:
-    explicit TFittedPicture(QWidget* parent) : QLabel(parent) {}
-    double maxScale = 1.0;
-
-    QSize fittedSize(const QSize& box) const
-    {
-        const QPixmap pm = pixmap();
-        if (pm.isNull() || box.isEmpty()) return {};
-        const double s =
-            std::min({double(box.width()) / pm.width(), double(box.height()) / pm.height(), maxScale});
-        return QSize(int(std::lround(pm.width() * s)), int(std::lround(pm.height() * s)));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const QPixmap pm = pixmap();
-        if (pm.isNull()) return;
-        const QRect box = contentsRect();
-        const QSize fitted = fittedSize(box.size());
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRect target(box.x() + (box.width() - fitted.width()) / 2,
-                           box.y() + (box.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-        DrawPictureInBands(p, target, pm);
-    }
-};
-
-// A white card with a thin border and rounded corners, on the grey client.
-class TCardPanel : public TPanel {
-  public:
-    explicit TCardPanel(QWidget* parent) : TPanel(parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        {
-            QPainter p(this);
-            const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-            PaintRoundedOutline(p, r.translated(0, 1), 4, QColor(0, 0, 0, 18));
-            PaintRoundedBox(p, r, 4, Qt::white, QColor(190, 197, 205));
-        }
-        TPanel::paintEvent(e);
-    }
-};
-
-enum class Icon { Actuator, Gripper, New, History, Settings, Help, Update, Exit };
-
-// The small pictures of the main page buttons, drawn in the ink of the skin.
-// The picture is as high as the button leaves below its fixed top of 4 pixels,
-// so that the drawing sits in the middle of the button.
-QPixmap drawMenuIcon(Icon icon, int size, int buttonHeight, bool enabled);
-
-// Mode buttons share their pictures; each is drawn once.
-QPixmap menuIcon(Icon icon, int size, int buttonHeight, bool enabled)
-{
-    static std::map<std::tuple<int, int, int, bool>, QPixmap> drawn;
-    const auto key = std::make_tuple(int(icon), size, buttonHeight, enabled);
-    auto it = drawn.find(key);
-    if (it == drawn.end()) it = drawn.emplace(key, drawMenuIcon(icon, size, buttonHeight, enabled)).first;
-    return it->second;
-}
-
-QPixmap drawMenuIcon(Icon icon, int size, int buttonHeight, bool enabled)
-{
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    const int height = std::max(size, buttonHeight - 8);
-    QPixmap pm(QSize(size, height) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(0, (height - size) / 2.0);
-    const QColor ink = enabled ? QColor(47, 74, 104) : QColor(160, 166, 174);
-    const QColor accent = enabled ? QColor(63, 127, 193) : QColor(180, 186, 194);
-    const qreal s = size / 24.0;
-    p.scale(s, s);
-    QPen pen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (icon) {
-    case Icon::Actuator:
-        p.setBrush(ink);
-        p.drawRoundedRect(QRectF(1.5, 7, 6, 10), 1, 1);
-        p.setBrush(QColor(220, 229, 239));
-        p.drawRect(QRectF(7.5, 8, 10, 8));
-        p.setBrush(accent);
-        p.setPen(Qt::NoPen);
-        p.drawRect(QRectF(17.5, 10.8, 5, 2.4));
-        p.setPen(QPen(accent, 1.2));
-        p.drawLine(QPointF(9.5, 12), QPointF(15.5, 12));
-        break;
-    case Icon::Gripper:
-        p.setBrush(ink);
-        p.drawRoundedRect(QRectF(5, 2, 14, 7), 1, 1);
-        p.setBrush(QColor(220, 229, 239));
-        p.drawRect(QRectF(4, 9, 16, 3));
-        p.setBrush(accent);
-        p.setPen(Qt::NoPen);
-        p.drawRect(QRectF(5, 12, 3, 9));
-        p.drawRect(QRectF(16, 12, 3, 9));
-        p.setPen(QPen(ink, 1.2, Qt::DashLine));
-        p.drawLine(QPointF(9.5, 17), QPointF(14.5, 17));
-        break;
-    case Icon::New: {
-        QPainterPath doc;
-        doc.moveTo(5, 2);
-        doc.lineTo(14, 2);
-        doc.lineTo(19, 7);
-        doc.lineTo(19, 22);
-        doc.lineTo(5, 22);
-        doc.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(doc);
-        p.drawPolyline(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
-        p.setPen(QPen(accent, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12, 10.5), QPointF(12, 18.5));
-        p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
-        break;
-    }
-    case Icon::History:
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(12.5, 12.5), 9, 9);
-        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12.5, 12.5), QPointF(12.5, 7));
-        p.drawLine(QPointF(12.5, 12.5), QPointF(16.5, 14.5));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawPolygon(QPolygonF({QPointF(0.5, 9), QPointF(6, 9.5), QPointF(2.5, 13.5)}));
-        break;
-    case Icon::Settings: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.translate(12, 12);
-        for (int i = 0; i < 8; ++i) {
-            p.drawRoundedRect(QRectF(-1.8, -10.5, 3.6, 5), 0.8, 0.8);
-            p.rotate(45);
-        }
-        p.drawEllipse(QPointF(0, 0), 7.2, 7.2);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(0, 0), 3, 3);
-        break;
-    }
-    case Icon::Help: {
-        p.setBrush(ink);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(12, 12), 10, 10);
-        // The question mark is drawn, not typeset: a font of its own would cost
-        // more at start-up than the rest of the icons.
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath hook;
-        hook.moveTo(8.9, 9.3);
-        hook.cubicTo(8.9, 7.3, 10.3, 6, 12.1, 6);
-        hook.cubicTo(13.9, 6, 15.2, 7.2, 15.2, 8.9);
-        hook.cubicTo(15.2, 10.4, 14.2, 11.1, 13.2, 11.7);
-        hook.cubicTo(12.4, 12.2, 12, 12.7, 12, 13.8);
-        p.drawPath(hook);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(12, 17.3), 1.35, 1.35);
-        break;
-    }
-    case Icon::Update:
-        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 150 * 16);
-        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(4, 4, 16, 16), 210 * 16, 150 * 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawPolygon(QPolygonF({QPointF(1, 10), QPointF(7, 10), QPointF(4, 14.5)}));
-        p.setBrush(accent);
-        p.drawPolygon(QPolygonF({QPointF(23, 14), QPointF(17, 14), QPointF(20, 9.5)}));
-        break;
-    case Icon::Exit:
-        p.setBrush(QColor(220, 229, 239));
-        p.drawRect(QRectF(3, 3, 10, 18));
-        p.setPen(QPen(accent, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(9, 12), QPointF(21, 12));
-        p.drawPolyline(QPolygonF({QPointF(17, 8), QPointF(21, 12), QPointF(17, 16)}));
-        break;
-    }
-    return pm;
-}
-
-TSkinButton* skinButton(QWidget* parent, const char* name, int height, int pixelSize, bool bold)
-{
-    auto* b = new TSkinButton(parent);
-    b->setObjectName(name);
-    b->setSkinButtonStyle(sbsBtn);
-    b->setFixedHeight(height);
-    b->setMinimumWidth(90);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont f = b->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    b->setFont(f);
-    return b;
-}
-
-constexpr const char* IconProperty = "voxaMenuIcon";
-constexpr const char* IconSizeProperty = "voxaMenuIconSize";
-
-void setIcon(TSkinButton* b, Icon icon, int size)
-{
-    b->setProperty(IconProperty, int(icon));
-    b->setProperty(IconSizeProperty, size);
-    b->setPicture(menuIcon(icon, size, b->minimumHeight(), b->isEnabled()));
-    b->setHavePicture(true);
-}
-
-void refreshIcon(TSkinButton* b)
-{
-    const QVariant icon = b->property(IconProperty);
-    if (!icon.isValid()) return;
-    b->setPicture(menuIcon(Icon(icon.toInt()), b->property(IconSizeProperty).toInt(), b->minimumHeight(),
-                           b->isEnabled()));
-}
-
-QLabel* label(QWidget* parent, const char* name, int pixelSize, bool bold, const QColor& colour)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
-
-QFrame* rule(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, QColor(214, 220, 227));
-    line->setPalette(pal);
-    return line;
-}
-
-} // namespace
-
-// Buttons in one row while every caption fits, else two by two, else one under
-// the other (a push-style skin button only looks right up to a moderate width).
-class TButtonFlow : public QWidget {
-  public:
-    TButtonFlow(QWidget* parent, int buttonHeight, int spacing)
-        : QWidget(parent), m_height(buttonHeight), m_spacing(spacing)
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    QList<TSkinButton*> buttons;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override
-    {
-        const int cols = columns(w);
-        const int rows = cols > 0 ? int((buttons.size() + cols - 1) / cols) : 0;
-        return rows * m_height + std::max(0, rows - 1) * m_spacing;
-    }
-    QSize sizeHint() const override { return QSize(400, heightForWidth(width() > 0 ? width() : 400)); }
-    QSize minimumSizeHint() const override { return QSize(120, m_height); }
-
-    void relayout()
-    {
-        updateGeometry();
-        place();
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QWidget::resizeEvent(e);
-        place();
-    }
-
-  private:
-    static int needed(const TSkinButton* b)
-    {
-        const QPixmap pm = b->Picture();
-        const int picture =
-            b->HavePicture() && !pm.isNull() ? int(pm.width() / pm.devicePixelRatio()) + 10 : 0;
-        return QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + picture + 28;
-    }
-    int columns(int w) const
-    {
-        const int n = int(buttons.size());
-        int widest = 0;
-        for (const TSkinButton* b : buttons)
-            widest = std::max(widest, needed(b));
-        for (int cols : {n, 2})
-            if (cols >= 1 && cols <= n && widest <= (w - (cols - 1) * m_spacing) / cols) return cols;
-        return n > 0 ? 1 : 0;
-    }
-    void place()
-    {
-        const int w = width();
-        const int cols = columns(w);
-        if (cols == 0) return;
-        const int cell = (w - (cols - 1) * m_spacing) / cols;
-        for (int i = 0; i < buttons.size(); ++i) {
-            const int r = i / cols, c = i % cols;
-            // The last column takes what rounding left over.
-            const int x = c * (cell + m_spacing);
-            const int width = c == cols - 1 ? w - x : cell;
-            buttons[i]->setGeometry(x, r * (m_height + m_spacing), width, m_height);
-        }
-    }
-
-    int m_height;
-    int m_spacing;
-};
-
-// A softly tinted box inside a card.
-class TTintPanel : public TPanel {
-  public:
-    explicit TTintPanel(QWidget* parent) : TPanel(parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        {
-            QPainter p(this);
-            PaintRoundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, QColor(243, 246, 249),
-                            QColor(221, 227, 234));
-        }
-        TPanel::paintEvent(e);
-    }
-};
-
-namespace {
-
-// The main page: the product picture on a card at the left, the menu card at the
-// right. Both keep their proportions on a large screen and the pair is centred.
-class TMainPage : public QWidget {
-  public:
-    explicit TMainPage(QWidget* parent) : QWidget(parent) {}
-    TCardPanel* pictureCard = nullptr;
-    TFittedPicture* picture = nullptr;
-    TCardPanel* menuCard = nullptr;
-
-  protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QWidget::resizeEvent(e);
-        layoutCards();
-    }
-    void showEvent(QShowEvent* e) override
-    {
-        QWidget::showEvent(e);
-        layoutCards();
-    }
-
-  public:
-    void layoutCards()
-    {
-        if (!pictureCard || !menuCard) return;
-        constexpr int Margin = 16, Gap = 16, Pad = 14, MinMenu = 360, MaxMenu = 520, MaxHeight = 800;
-        const QRect avail = rect().adjusted(Margin, Margin, -Margin, -Margin);
-        const QPixmap pm = picture->pixmap();
-        const QSize natural = pm.isNull() ? QSize(470, 612) : pm.size();
-        picture->maxScale = 1.45;
-
-        // The picture fits the height first; the menu keeps at least its minimum width.
-        int height =
-            std::min({avail.height(), int(natural.height() * picture->maxScale) + 2 * Pad, MaxHeight});
-        QSize fitted = picture->fittedSize(QSize(avail.width() - Gap - MinMenu - 2 * Pad, height - 2 * Pad));
-        if (fitted.isEmpty())
-            fitted = QSize(std::max(0, avail.width() - Gap - MinMenu - 2 * Pad), height - 2 * Pad);
-        const int cardWidth = fitted.width() + 2 * Pad;
-        const int menuWidth =
-            std::clamp(avail.width() - cardWidth - Gap, std::min(MinMenu, avail.width()), MaxMenu);
-        const int total = cardWidth + Gap + menuWidth;
-        const int left = avail.left() + std::max(0, (avail.width() - total) / 2);
-        const int top = avail.top() + std::max(0, (avail.height() - height) / 2);
-        pictureCard->setGeometry(left, top, cardWidth, height);
-        picture->setGeometry(Pad, Pad, cardWidth - 2 * Pad, height - 2 * Pad);
-        menuCard->setGeometry(left + cardWidth + Gap, top, menuWidth, height);
-    }
-};
-
 // Stands in the work page for the condition screens until they are part of the
 // program: says so and leads back to the main page.
 QWidget* pendingScreen(TFrmMainShell* shell, TPanel* host)
 {
-    const sizing::TBaseClass* base = sizing::BaseClass();
+    const sizing::TBaseClass& base = shell->App().Base();
     auto text = [&](const QString& key, const QString& fallback) {
-        const QString t = base ? base->Lan().FormText("FrmMainShell", key) : QString();
+        const QString t = base.Lan().FormText("FrmMainShell", key);
         return t.isEmpty() ? fallback : t;
     };
     auto* screen = new QWidget(host);
@@ -483,18 +90,18 @@ QWidget* pendingScreen(TFrmMainShell* shell, TPanel* host)
     auto* lay = new QVBoxLayout(card);
     lay->setContentsMargins(28, 24, 28, 24);
     lay->setSpacing(10);
-    auto* title = label(card, "LblPendingTitle", 17, true, Slate);
+    auto* title = MainPageLabel(card, "LblPendingTitle", 17, true, Slate);
     title->setText(shell->WorkTitle());
     title->setWordWrap(true);
-    auto* note = label(card, "LblPending", 13, false, Muted);
+    auto* note = MainPageLabel(card, "LblPending", 13, false, Muted);
     note->setWordWrap(true);
     note->setText(text("WorkScreenPending.Caption",
                        "The input screen of this mode is not part of this version of VOXA."));
-    auto* back = skinButton(card, "skbPendingBack", 32, 13, false);
+    auto* back = MainPageButton(card, "skbPendingBack", 32, 13, false);
     back->setCaption(text("WorkScreenBack.Caption", "Back"));
     back->setFixedWidth(140);
     QObject::connect(back, &TSkinButton::clicked, shell,
-                     [shell] { shell->ShowPage(TFrmMainShell::MainPage); });
+                     [shell] { shell->ShowPage(TWorkHost::TPage::Main); });
     lay->addWidget(title);
     lay->addWidget(note);
     lay->addStretch();
@@ -504,21 +111,6 @@ QWidget* pendingScreen(TFrmMainShell* shell, TPanel* host)
 }
 
 } // namespace
-
-int WorkMode()
-{
-    return currentWorkMode;
-}
-
-void SetWorkMode(int mode)
-{
-    currentWorkMode = mode;
-}
-
-TFrmMainShell* MainShell()
-{
-    return mainShell;
-}
 
 TFrameHit FrameHit(const QString& picture, const QSize& size, const QPoint& pos)
 {
@@ -561,19 +153,18 @@ TFrameHit FrameHit(const QString& picture, const QSize& size, const QPoint& pos)
     return hit;
 }
 
-TFrmMainShell::TFrmMainShell() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+TFrmMainShell::TFrmMainShell(TApplication& app)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app)
 {
     setObjectName("FrmMainShell");
     setWindowTitle("VOXA");
     setMinimumSize(480, 320);
-    SetWorkMode(wmActuatorSelect);
-    mainShell = this;
+    m_app.SetWorkMode(wmActuatorSelect);
     BuildFrame();
 }
 
 TFrmMainShell::~TFrmMainShell()
 {
-    if (mainShell == this) mainShell = nullptr;
     // The host panels' screens go with the window; the work-screen windows are freed here.
     // Deleting one also deletes its popups, which the same list names: guard each entry.
     QList<QPointer<QWidget>> windows;
@@ -581,14 +172,14 @@ TFrmMainShell::~TFrmMainShell()
         windows.append(w);
     for (const QPointer<QWidget>& w : windows)
         if (w && WorkScreenWindows.contains(w->objectName())) delete w.data();
-    sizing::SetBaseClass(nullptr);
-    m_base.reset();
-    m_dm.reset();
+    // The screens the flow made go with the host panels; the flow goes before them.
+    m_flow.reset();
 }
 
-std::expected<std::unique_ptr<TFrmMainShell>, QString> TFrmMainShell::Create(const TContextSource& context)
+std::expected<std::unique_ptr<TFrmMainShell>, QString> TFrmMainShell::Create(TApplication& app,
+                                                                             const TContextSource& context)
 {
-    return CreateAs<TFrmMainShell>(context);
+    return CreateAs<TFrmMainShell>(app, context);
 }
 
 std::expected<void, QString> TFrmMainShell::FormCreate(const TContextSource& context)
@@ -611,19 +202,19 @@ std::expected<void, QString> TFrmMainShell::FormCreate(const TContextSource& con
     resize(NormalWidth, NormalHeight);
     move(0, 0);
     LayoutFrame();
-    m_notebook->setCurrentIndex(MainPage);
+    m_notebook->setCurrentIndex(int(TPage::Main));
     SplashProgress(15);
 
-    auto loaded = context ? context() : sizing::LoadContext();
-    if (!loaded) return std::unexpected(loaded.error());
-    m_dm = std::move(loaded->dm);
-    m_base = std::move(loaded->base);
-    sizing::SetBaseClass(m_base.get());
+    if (!m_app.Loaded()) {
+        auto loaded = context ? context() : sizing::LoadContext();
+        if (!loaded) return std::unexpected(loaded.error());
+        m_app.Attach(std::move(*loaded));
+    }
     SplashProgress(35);
 
     if (auto t = Translate(); !t) return t;
-    LoadPicture(m_imaMainShell, MainPictureName(m_base->Language), true);
-    if (auto* page = dynamic_cast<TMainPage*>(m_notebook->widget(MainPage))) page->layoutCards();
+    LoadPicture(m_imaMainShell, MainPictureName(m_app.Base().Language), true);
+    if (auto* page = dynamic_cast<TMainPage*>(m_notebook->widget(int(TPage::Main)))) page->layoutCards();
     SplashProgress(20);
     return {};
 }
@@ -662,7 +253,7 @@ void TFrmMainShell::BuildFrame()
     m_imaTopL = framePicture(m_panTop, "imaTopL", false);
     m_imaTopC = framePicture(m_panTop, "imaTopC", true);
     m_imaTopR = framePicture(m_panTop, "imaTopR", false);
-    m_labMainTitle = label(m_panTop, "labMainTitle", 16, true, QColor(214, 222, 231));
+    m_labMainTitle = MainPageLabel(m_panTop, "labMainTitle", 16, true, QColor(214, 222, 231));
     m_labMainTitle->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on the title text moves too
     m_labMainTitle->setTextFormat(Qt::PlainText);
     m_lblExtMainTitle = new QLabel(m_panTop);
@@ -715,9 +306,9 @@ void TFrmMainShell::BuildFrame()
     m_imaDownL = framePicture(m_panDown, "imaDownL", false);
     m_imaDownC = framePicture(m_panDown, "imaDownC", true);
     m_imaDownR = framePicture(m_panDown, "imaDownR", false);
-    m_labHint = label(m_panDown, "labHint", 12, false, Qt::white);
+    m_labHint = MainPageLabel(m_panDown, "labHint", 12, false, Qt::white);
     m_labHint->setTextFormat(Qt::PlainText);
-    m_lblVersion = label(m_panDown, "LblVersion", 12, false, QColor(201, 211, 222));
+    m_lblVersion = MainPageLabel(m_panDown, "LblVersion", 12, false, QColor(201, 211, 222));
     m_lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const struct {
@@ -765,10 +356,10 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     menu->setContentsMargins(24, 22, 24, 20);
     menu->setSpacing(0);
 
-    auto* welcome = label(page->menuCard, "LblWelcome", 16, true, Slate);
+    auto* welcome = MainPageLabel(page->menuCard, "LblWelcome", 16, true, Slate);
     welcome->setText("Electric actuator and gripper sizing");
     welcome->setWordWrap(true);
-    auto* welcomeNote = label(page->menuCard, "LblWelcomeNote", 12, false, Muted);
+    auto* welcomeNote = MainPageLabel(page->menuCard, "LblWelcomeNote", 12, false, Muted);
     welcomeNote->setText("Choose a mode, then start a new sizing or reopen a saved one.");
     welcomeNote->setWordWrap(true);
     menu->addWidget(welcome);
@@ -782,13 +373,13 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     breathe();
 
     auto group = [&](const char* title, const char* noteName, QLabel*& titleLabel, int first) {
-        titleLabel = label(page->menuCard, title, 13, true, Ink);
+        titleLabel = MainPageLabel(page->menuCard, title, 13, true, Ink);
         titleLabel->setText(first < 3 ? "Selection" : "Check");
         menu->addWidget(titleLabel);
         menu->addSpacing(5);
-        menu->addWidget(rule(page->menuCard));
+        menu->addWidget(MainPageRule(page->menuCard));
         menu->addSpacing(6);
-        auto* note = label(page->menuCard, noteName, 12, false, Muted);
+        auto* note = MainPageLabel(page->menuCard, noteName, 12, false, Muted);
         note->setWordWrap(true);
         m_groupNotes.push_back(note);
         menu->addWidget(note);
@@ -796,11 +387,11 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
         auto* pair = new TButtonFlow(page->menuCard, 40, 10);
         m_buttonFlows.push_back(pair);
         for (int mode : {first, first + 2, first + 1}) {
-            TSkinButton* b = skinButton(pair, ModeButtonNames[mode], 40, 12, false);
+            TSkinButton* b = MainPageButton(pair, ModeButtonNames[mode], 40, 12, false);
             b->setCaption(mode % 3 == 2   ? "Electric gripper"
                           : mode % 3 == 1 ? "Rotary actuator"
                                           : "Electric actuator");
-            setIcon(b, mode % 3 == 2 ? Icon::Gripper : Icon::Actuator, 26);
+            SetMenuIcon(b, mode % 3 == 2 ? TMenuIcon::Gripper : TMenuIcon::Actuator, 26);
             m_modeButtons[mode] = b;
             connect(b, &TSkinButton::clicked, this, [this, mode] { SelectMode(mode); });
             if (mode % 3 == 1) {
@@ -824,8 +415,8 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     auto* startLay = new QVBoxLayout(start);
     startLay->setContentsMargins(16, 12, 16, 16);
     startLay->setSpacing(0);
-    m_lblModeTitle = label(start, "", 13, true, Slate);
-    m_lblModeNote = label(start, "", 12, false, Muted);
+    m_lblModeTitle = MainPageLabel(start, "", 13, true, Slate);
+    m_lblModeNote = MainPageLabel(start, "", 12, false, Muted);
     m_lblModeNote->setWordWrap(true);
     startLay->addWidget(m_lblModeTitle);
     startLay->addSpacing(3);
@@ -833,42 +424,45 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     startLay->addSpacing(12);
     auto* actions = new TButtonFlow(start, 52, 12);
     m_buttonFlows.push_back(actions);
-    m_skbNew = skinButton(actions, "skbNew", 52, 16, true);
+    m_skbNew = MainPageButton(actions, "skbNew", 52, 16, true);
     m_skbNew->setCaption("New");
-    setIcon(m_skbNew, Icon::New, 30);
-    m_skbHistory = skinButton(actions, "skbHistory", 52, 16, true);
+    SetMenuIcon(m_skbNew, TMenuIcon::New, 30);
+    m_skbHistory = MainPageButton(actions, "skbHistory", 52, 16, true);
     m_skbHistory->setCaption("History");
-    m_skbHistory->setEnabled(false); // not part of this version: see ApplyPendingFeatures
-    setIcon(m_skbHistory, Icon::History, 30);
+    m_skbHistory->setEnabled(false); // until its command is registered (RegisterCommand)
+    SetMenuIcon(m_skbHistory, TMenuIcon::History, 30);
     actions->buttons = {m_skbNew, m_skbHistory};
     startLay->addWidget(actions);
     menu->addWidget(start);
     connect(m_skbNew, &TSkinButton::clicked, this, [this] { New(); });
+    connect(m_skbHistory, &TSkinButton::clicked, this, [this] { RunCommand(TCommand::History); });
 
     menu->addStretch(1);
     menu->addSpacing(16);
-    menu->addWidget(rule(page->menuCard));
+    menu->addWidget(MainPageRule(page->menuCard));
     menu->addSpacing(14);
     auto* tools = new TButtonFlow(page->menuCard, 34, 8);
     m_buttonFlows.push_back(tools);
-    m_skbOtherSet = skinButton(tools, "skbOtherSet", 34, 12, false);
+    m_skbOtherSet = MainPageButton(tools, "skbOtherSet", 34, 12, false);
     m_skbOtherSet->setCaption("Settings");
-    m_skbOtherSet->setEnabled(false); // not part of this version: see ApplyPendingFeatures
-    setIcon(m_skbOtherSet, Icon::Settings, 20);
-    m_sbkHelp = skinButton(tools, "sbkHelp", 34, 12, false);
+    m_skbOtherSet->setEnabled(false); // until its command is registered (RegisterCommand)
+    SetMenuIcon(m_skbOtherSet, TMenuIcon::Settings, 20);
+    m_sbkHelp = MainPageButton(tools, "sbkHelp", 34, 12, false);
     m_sbkHelp->setCaption("Help");
-    setIcon(m_sbkHelp, Icon::Help, 20);
-    m_skbUpdate = skinButton(tools, "skbUpdate", 34, 12, false);
+    SetMenuIcon(m_sbkHelp, TMenuIcon::Help, 20);
+    m_skbUpdate = MainPageButton(tools, "skbUpdate", 34, 12, false);
     m_skbUpdate->setCaption("Update");
-    m_skbUpdate->setEnabled(false); // not part of this version: see ApplyPendingFeatures
-    setIcon(m_skbUpdate, Icon::Update, 20);
-    m_sbExit = skinButton(tools, "sbExit", 34, 12, false);
+    m_skbUpdate->setEnabled(false); // until its command is registered (RegisterCommand)
+    SetMenuIcon(m_skbUpdate, TMenuIcon::Update, 20);
+    m_sbExit = MainPageButton(tools, "sbExit", 34, 12, false);
     m_sbExit->setCaption("Exit");
-    setIcon(m_sbExit, Icon::Exit, 20);
+    SetMenuIcon(m_sbExit, TMenuIcon::Exit, 20);
     tools->buttons = {m_skbOtherSet, m_sbkHelp, m_skbUpdate, m_sbExit};
     menu->addWidget(tools);
     connect(m_sbkHelp, &TSkinButton::clicked, this, [] { ShowHelp("0.htm"); });
     connect(m_sbExit, &TSkinButton::clicked, this, [this] { close(); });
+    connect(m_skbOtherSet, &TSkinButton::clicked, this, [this] { RunCommand(TCommand::Settings); });
+    connect(m_skbUpdate, &TSkinButton::clicked, this, [this] { RunCommand(TCommand::Update); });
 
     for (int mode = 0; mode < 6; ++mode) {
         auto* hint = new QLabel(page);
@@ -970,7 +564,7 @@ void TFrmMainShell::LayoutNotebook()
 
 std::expected<void, QString> TFrmMainShell::Translate()
 {
-    const sizing::TXMLLan& lan = m_base->Lan();
+    const sizing::TXMLLan& lan = m_app.Base().Lan();
     const QString form = objectName();
     m_sbClose->setHint(lan.FormText(form, "sbClose.Hint"));
     m_sbMin->setHint(lan.FormText(form, "sbMin.Hint"));
@@ -987,20 +581,23 @@ std::expected<void, QString> TFrmMainShell::Translate()
         flow->relayout();
     SyncMaxButton();
     ApplyPendingFeatures();
-    m_skbNew->setHint(m_newHints[WorkMode()]->text());
+    m_skbNew->setHint(m_newHints[m_app.WorkMode()]->text());
     ShowModeSummary();
     OnPageChanged(m_notebook->currentIndex());
     return {};
 }
 
-// History, Settings and Update open screens that are not part of this version:
-// their buttons are made greyed (before their icons are drawn, so that each is
-// drawn once) and say so here.
+// History, Settings and Update open dialogs that come in through RegisterCommand;
+// the buttons of commands nobody registered are made greyed (before their icons
+// are drawn, so that each is drawn once) and say so here.
 void TFrmMainShell::ApplyPendingFeatures()
 {
-    const QString later = m_base ? m_base->Lan().FormText(objectName(), "LaterRelease.Hint") : QString();
-    for (TSkinButton* b : {m_skbHistory, m_skbOtherSet, m_skbUpdate})
-        if (!later.isEmpty() && !b->Hint().endsWith(later)) b->setHint(b->Hint() + " " + later);
+    const QString later = m_app.Base().Lan().FormText(objectName(), "LaterRelease.Hint");
+    for (TCommand c : {TCommand::History, TCommand::Settings, TCommand::Update}) {
+        TSkinButton* b = CommandButton(c);
+        if (!m_commands.contains(c) && !later.isEmpty() && !b->Hint().endsWith(later))
+            b->setHint(b->Hint() + " " + later);
+    }
 }
 
 HintHandler TFrmMainShell::hintHandler()
@@ -1025,14 +622,14 @@ void TFrmMainShell::SyncMaxButton()
 
 void TFrmMainShell::OnPageChanged(int page)
 {
-    if (page != MainPage) return;
+    if (page != int(TPage::Main)) return;
     m_labMainTitle->setText(m_lblExtMainTitle->text());
     setWindowTitle(m_labMainTitle->text());
 }
 
 QString TFrmMainShell::WorkTitle() const
 {
-    const int mode = WorkMode();
+    const int mode = m_app.WorkMode();
     const QLabel* group = mode <= wmGurippaSelect ? m_lblSelect : m_lblCalculat;
     const TSkinButton* button = mode >= 0 && mode < 6 ? m_modeButtons[mode] : nullptr;
     return m_lblExtMainTitle->text() + "-" + group->text() + "-" + (button ? button->Caption() : QString());
@@ -1044,22 +641,34 @@ void TFrmMainShell::ShowPage(int page)
     m_notebook->setCurrentIndex(page);
 }
 
-bool TFrmMainShell::ShowPage(const QString& pageName)
+void TFrmMainShell::ShowPage(TPage page)
 {
-    for (int i = 0; i < m_notebook->count(); ++i)
-        if (m_notebook->widget(i)->objectName() == pageName) {
-            ShowPage(i);
-            return true;
-        }
-    return false;
+    ShowPage(int(page));
 }
 
-void TFrmMainShell::HostWorkScreen(QWidget* screen, TPanel* host)
+TPanel* TFrmMainShell::HostPanel(TPage page) const
 {
+    switch (page) {
+    case TPage::Work: return m_panWorkPage;
+    case TPage::Series: return m_panElectric;
+    case TPage::Result: return m_panResult;
+    case TPage::Main: break;
+    }
+    return nullptr;
+}
+
+void TFrmMainShell::HostScreen(QWidget* screen, TPage page)
+{
+    TPanel* host = HostPanel(page);
     if (!screen || !host) return;
     screen->setParent(host);
     screen->setWindowFlags(Qt::Widget);
     host->layout()->addWidget(screen);
+}
+
+void TFrmMainShell::SetHelpTopic(const QString& topic)
+{
+    m_app.SetHelpTopic(topic);
 }
 
 void TFrmMainShell::FreeWorkScreens()
@@ -1079,14 +688,50 @@ void TFrmMainShell::FreeWorkScreens()
             w->deleteLater();
         }
     m_currentWorkScreen = nullptr;
+    m_flow.reset();
 }
 
-QWidget* TFrmMainShell::CreateConditionScreen(int mode, TPanel* host)
+void TFrmMainShell::RegisterFlow(int mode, TWorkFlowFactory factory)
 {
-    // Modes 0 and 3: the actuator condition screen; modes 2 and 5: the gripper
-    // screen, which is not part of the program yet: a notice stands in for it.
-    if (mode == wmActuatorSelect || mode == wmActuatorCalculat) return new TFrmSelectionActuator(host);
-    return pendingScreen(this, host);
+    m_flows[mode] = std::move(factory);
+}
+
+void TFrmMainShell::RegisterCommand(TCommand command, std::function<void(QWidget*)> run)
+{
+    TSkinButton* b = CommandButton(command);
+    if (!run) {
+        m_commands.erase(command);
+        b->setEnabled(false);
+        return;
+    }
+    m_commands[command] = std::move(run);
+    b->setEnabled(true);
+    // The hint loses the note that the command belongs to a later version.
+    if (m_app.Loaded()) {
+        const QString later = m_app.Base().Lan().FormText(objectName(), "LaterRelease.Hint");
+        if (!later.isEmpty() && b->Hint().endsWith(" " + later))
+            b->setHint(b->Hint().chopped(later.size() + 1));
+    }
+}
+
+TSkinButton* TFrmMainShell::CommandButton(TCommand command) const
+{
+    switch (command) {
+    case TCommand::History: return m_skbHistory;
+    case TCommand::Settings: return m_skbOtherSet;
+    case TCommand::Update: return m_skbUpdate;
+    }
+    return nullptr;
+}
+
+void TFrmMainShell::RunCommand(TCommand command)
+{
+    const auto it = m_commands.find(command);
+    if (it == m_commands.end()) return;
+    // The program's own dialogs run after every work screen is freed.
+    FreeWorkScreens();
+    ShowPage(TPage::Main);
+    it->second(this);
 }
 
 void TFrmMainShell::SelectMode(int mode)
@@ -1095,14 +740,14 @@ void TFrmMainShell::SelectMode(int mode)
     for (TSkinButton* b : m_modeButtons)
         b->setDownIn(false);
     m_modeButtons[mode]->setDownIn(true);
-    SetWorkMode(mode);
+    m_app.SetWorkMode(mode);
     m_skbNew->setHint(m_newHints[mode]->text());
     ShowModeSummary();
 }
 
 void TFrmMainShell::ShowModeSummary()
 {
-    const int mode = WorkMode();
+    const int mode = m_app.WorkMode();
     const QLabel* group = mode <= wmGurippaSelect ? m_lblSelect : m_lblCalculat;
     m_lblModeTitle->setText(group->text() + QStringLiteral("  ›  ") + m_modeButtons[mode]->Caption());
     m_lblModeNote->setText(m_newHints[mode]->text());
@@ -1110,19 +755,25 @@ void TFrmMainShell::ShowModeSummary()
 
 void TFrmMainShell::New()
 {
-    const int mode = WorkMode();
+    const int mode = m_app.WorkMode();
     if (mode == wmRotarySelect || mode == wmRotaryCalculat) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FreeWorkScreens();
-    QWidget* screen = CreateConditionScreen(mode, m_panWorkPage);
-    if (screen) {
-        HostWorkScreen(screen, m_panWorkPage);
-        SetCurrentWorkScreen(screen);
-    }
-    ShowPage(WorkPage);
     m_labMainTitle->setText(WorkTitle());
     setWindowTitle(m_labMainTitle->text());
-    if (screen) screen->show();
+    QWidget* screen = nullptr;
+    if (const auto it = m_flows.find(mode); it != m_flows.end() && it->second) {
+        m_flow = it->second(m_app, *this, mode);
+        if (m_flow) screen = m_flow->Start();
+    }
+    else {
+        // A mode whose screens are not part of this version: a notice stands in for them.
+        screen = pendingScreen(this, m_panWorkPage);
+        HostScreen(screen, TPage::Work);
+        ShowPage(TPage::Work);
+        screen->show();
+    }
+    m_currentWorkScreen = screen;
     QApplication::restoreOverrideCursor();
 }
 
@@ -1148,28 +799,11 @@ bool TFrmMainShell::framePictureEvent(QLabel* picture, QEvent* e)
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint global = me->globalPosition().toPoint();
-        if (m_dragging) {
-            QRect g = m_dragStartGeometry;
-            const QPoint d = global - m_pressGlobal;
-            if (!m_dragEdges) {
-                move(g.topLeft() + d);
-                return true;
-            }
-            if (m_dragEdges & Qt::LeftEdge) g.setLeft(std::min(g.left() + d.x(), g.right() - minimumWidth()));
-            if (m_dragEdges & Qt::RightEdge) g.setRight(g.right() + d.x());
-            if (m_dragEdges & Qt::TopEdge) g.setTop(std::min(g.top() + d.y(), g.bottom() - minimumHeight()));
-            if (m_dragEdges & Qt::BottomEdge) g.setBottom(g.bottom() + d.y());
-            setGeometry(g);
-            return true;
-        }
+        if (m_drag.Follow(global)) return true;
         if (m_movePending && (me->buttons() & Qt::LeftButton)) {
             if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance()) return true;
             m_movePending = false;
-            if (!beginSystemMove()) {
-                m_dragging = true;
-                m_dragEdges = {};
-                m_dragStartGeometry = geometry();
-            }
+            if (!beginSystemMove()) m_drag.Begin(this, m_pressGlobal);
             return true;
         }
         const TFrameHit hit = FrameHit(picture->objectName(), picture->size(), me->position().toPoint());
@@ -1187,17 +821,13 @@ bool TFrmMainShell::framePictureEvent(QLabel* picture, QEvent* e)
         }
         if (!hit.edges) return false;
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-        if (!beginSystemResize(hit.edges)) {
-            m_dragging = true;
-            m_dragEdges = hit.edges;
-            m_dragStartGeometry = geometry();
-        }
+        if (!beginSystemResize(hit.edges)) m_drag.Begin(this, m_pressGlobal, hit.edges);
         return true;
     }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
         m_movePending = false;
-        m_dragging = false;
+        m_drag.End();
         return false;
     case QEvent::MouseButtonDblClick:
         if (!title || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
@@ -1218,7 +848,7 @@ bool TFrmMainShell::eventFilter(QObject* watched, QEvent* e)
         picture && picture->property(PictureProperty).toBool())
         return framePictureEvent(picture, e);
     if (e->type() == QEvent::EnabledChange)
-        if (auto* b = qobject_cast<TSkinButton*>(watched)) refreshIcon(b);
+        if (auto* b = qobject_cast<TSkinButton*>(watched)) RefreshMenuIcon(b);
     return QWidget::eventFilter(watched, e);
 }
 
@@ -1229,9 +859,9 @@ void TFrmMainShell::showEvent(QShowEvent* e)
     if (const QScreen* s = screen()) setMaximumSize(s->availableGeometry().size());
     m_closingConfirmed = false;
     SyncMaxButton();
-    if (m_base) {
-        m_base->HelpTopic = "3.htm";
-        m_lblVersion->setText("Version: " + m_base->Version);
+    if (m_app.Loaded()) {
+        m_app.SetHelpTopic(QStringLiteral("3.htm"));
+        m_lblVersion->setText("Version: " + m_app.Base().Version);
     }
     // skbNew and skbHistory have the hint handler from the translation.
     m_sbkHelp->setEnabled(true);
@@ -1261,16 +891,16 @@ void TFrmMainShell::changeEvent(QEvent* e)
         // at the window's state after that.
         QTimer::singleShot(0, this, [this] { SyncMaxButton(); });
     }
-    else if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_base) {
-        m_lblVersion->setText("Version: " + m_base->Version);
+    else if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_app.Loaded()) {
+        m_lblVersion->setText("Version: " + m_app.Base().Version);
     }
 }
 
 bool TFrmMainShell::ConfirmClose()
 {
     if (m_closingConfirmed) return true;
-    if (!m_base) return true;
-    const sizing::TXMLLan& lan = m_base->Lan();
+    if (!m_app.Loaded()) return true;
+    const sizing::TXMLLan& lan = m_app.Base().Lan();
     const int answer = ShowMessageBox(lan.MessageText("MSG0034"), lan.MessageText("MSG001"), mkWarning, true,
                                       1, sizing::DialogButtonCaptions(), mbYes | mbNo, this);
     if (answer != mrYes) return false;

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "gui/locale/TranslateForm.h"
+#include "gui/core/Application.h"
+#include "gui/core/FrameDrag.h"
+#include "gui/core/TranslateForm.h"
+#include "gui/core/WorkHost.h"
 #include "sizing/core/ContextLoader.h"
 
 #include <QPoint>
@@ -11,6 +14,7 @@
 #include <array>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,26 +29,6 @@ class TSkinButton;
 class TPanel;
 class TButtonFlow;
 
-// The work modes of the main window. Rotary modes exist in the numbering but are
-// not offered.
-enum TWorkMode {
-    wmActuatorSelect = 0,
-    wmRotarySelect = 1,
-    wmGurippaSelect = 2,
-    wmActuatorCalculat = 3,
-    wmRotaryCalculat = 4,
-    wmGurippaCalculat = 5,
-};
-
-// The current work mode, read by the condition and result screens; set by the
-// mode buttons of the main window. Starts at wmActuatorSelect.
-int WorkMode();
-void SetWorkMode(int mode);
-
-class TFrmMainShell;
-// The main window while it exists (null before and after).
-TFrmMainShell* MainShell();
-
 // Where a press on a frame picture of the main window leads: a system move, a
 // system resize from the edges, or nothing; and the cursor shown over that spot.
 struct TFrameHit {
@@ -58,27 +42,29 @@ TFrameHit FrameHit(const QString& picture, const QSize& size, const QPoint& pos)
 
 // The main window: borderless with its own frame, title bar and status line,
 // and the notebook (nbMainShell in the scroll box scbMain) whose page 0 is the
-// main page and whose pages 1 to 3 host the work screens. It owns the database
-// module and the application context for the life of the process.
-class TFrmMainShell : public QWidget {
+// main page and whose pages 1 to 3 host the work screens. It knows no work
+// screen: New makes the flow registered for the work mode, and the flow's
+// screens reach the window only through its host interface.
+class TFrmMainShell : public QWidget, public TWorkHost {
     Q_OBJECT
   public:
-    enum TPage { MainPage = 0, WorkPage = 1, ElectricPage = 2, ResultPage = 3 };
-
     // Where the window gets its database module and context: by default it
     // opens them itself; the start-up hands over what a worker thread opened
     // while the window was being built.
     using TContextSource = std::function<std::expected<sizing::TLoadedContext, QString>()>;
 
     // Runs the creation steps (settings time, update leftovers, caption
-    // buttons, layout, database and context, translation, picture) with splash
-    // progress. A step that fails gives the reason; the caller ends the start.
-    static std::expected<std::unique_ptr<TFrmMainShell>, QString> Create(const TContextSource& context = {});
+    // buttons, layout, database and context into app, translation, picture)
+    // with splash progress. A step that fails gives the reason; the caller ends
+    // the start. The window keeps app by reference: app outlives it.
+    static std::expected<std::unique_ptr<TFrmMainShell>, QString> Create(TApplication& app,
+                                                                         const TContextSource& context = {});
     // The same for a derived window (tests replace the system move and resize).
     template <class Shell>
-    static std::expected<std::unique_ptr<Shell>, QString> CreateAs(const TContextSource& context = {})
+    static std::expected<std::unique_ptr<Shell>, QString> CreateAs(TApplication& app,
+                                                                   const TContextSource& context = {})
     {
-        std::unique_ptr<Shell> w(new Shell);
+        std::unique_ptr<Shell> w(new Shell(app));
         if (auto r = static_cast<TFrmMainShell*>(w.get())->FormCreate(context); !r)
             return std::unexpected(r.error());
         return w;
@@ -90,33 +76,41 @@ class TFrmMainShell : public QWidget {
     static QStringList FramePictureNames();
     static QString MainPictureName(const QString& language);
 
+    TApplication& App() const { return m_app; }
     QStackedWidget* notebook() const { return m_notebook; }
     QString settingsFileTime() const { return m_settingsTime; }
     bool closingConfirmed() const { return m_closingConfirmed; }
     QString DesktopFolder() const { return m_desktopFolder; }
 
-    // Pages and host panels. A work screen placed with HostWorkScreen fills its
-    // host panel and follows its size.
-    void ShowPage(int page);
-    bool ShowPage(const QString& pageName); // false when no page has that name
-    TPanel* panWorkPage() const { return m_panWorkPage; }
-    TPanel* PanElectric() const { return m_panElectric; }
-    TPanel* PanResult() const { return m_panResult; }
-    void HostWorkScreen(QWidget* screen, TPanel* host);
+    // The work flows by work mode: New makes the flow of the current mode. A
+    // mode without a flow shows a notice that its screens are not part of
+    // this version.
+    void RegisterFlow(int mode, TWorkFlowFactory factory);
+    // The commands of the main page that open the program's own dialogs; a
+    // command nobody registered keeps its button greyed with a hint saying so.
+    enum class TCommand { History, Settings, Update };
+    void RegisterCommand(TCommand command, std::function<void(QWidget* parent)> run);
 
+    // TWorkHost
+    void ShowPage(TPage page) override;
+    void HostScreen(QWidget* screen, TPage page) override;
+    void SetCurrentScreen(QWidget* screen) override { m_currentWorkScreen = screen; }
+    HintHandler Hints() override { return hintHandler(); }
+    void SetHelpTopic(const QString& topic) override;
+    // The title for a work screen of the current mode: product title - group - mode.
+    QString WorkTitle() const override;
+
+    void ShowPage(int page);
+    TPanel* HostPanel(TPage page) const;
     QWidget* CurrentWorkScreen() const { return m_currentWorkScreen; }
-    void SetCurrentWorkScreen(QWidget* screen) { m_currentWorkScreen = screen; }
-    // Frees every open work screen: whatever the host panels hold and the
+    // Frees every open work screen: whatever the host panels hold, the
     // work-screen windows (series pictures, duty calculator, model change,
-    // save path) wherever they are.
+    // save path) wherever they are, and the flow that made them.
     void FreeWorkScreens();
 
     // Shows a control's hint in the status line; what TranslateForm gives every
     // translated control of this window (and screens hosted in it may use).
     HintHandler hintHandler();
-
-    // The title for a work screen of the current mode: product title - group - mode.
-    QString WorkTitle() const;
 
     // The buttons of the window.
     void SelectMode(int mode); // the mode buttons
@@ -133,7 +127,7 @@ class TFrmMainShell : public QWidget {
     static constexpr int SideWidth = 6;
 
   protected:
-    TFrmMainShell();
+    explicit TFrmMainShell(TApplication& app);
     std::expected<void, QString> FormCreate(const TContextSource& context);
 
     // Ask the window manager to move or size the window; false when it cannot,
@@ -165,11 +159,13 @@ class TFrmMainShell : public QWidget {
     void OnPageChanged(int page);
     void ShowModeSummary();
 
-    // The one place that makes the condition screen of a mode in its host panel.
-    QWidget* CreateConditionScreen(int mode, TPanel* host);
+    void RunCommand(TCommand command);
+    TSkinButton* CommandButton(TCommand command) const;
 
-    std::unique_ptr<sizing::TDM> m_dm;
-    std::unique_ptr<sizing::TBaseClass> m_base;
+    TApplication& m_app;
+    std::map<int, TWorkFlowFactory> m_flows;
+    std::unique_ptr<TWorkFlow> m_flow;
+    std::map<TCommand, std::function<void(QWidget*)>> m_commands;
     QString m_settingsTime;
     QString m_desktopFolder;
     bool m_closingConfirmed = false;
@@ -223,9 +219,7 @@ class TFrmMainShell : public QWidget {
     bool m_movePending = false;
     QPoint m_pressGlobal;
     // Following the mouse where the window manager does not move or size.
-    bool m_dragging = false;
-    Qt::Edges m_dragEdges;
-    QRect m_dragStartGeometry;
+    TFrameDrag m_drag;
 };
 
 } // namespace gui

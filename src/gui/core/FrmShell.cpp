@@ -175,21 +175,14 @@ bool TFrmShell::eventFilter(QObject* watched, QEvent* e)
         if (me->button() != Qt::LeftButton) break;
         // The window manager moves the window where it can; elsewhere follow the mouse.
         if (QWindow* handle = windowHandle(); handle && handle->startSystemMove()) return true;
-        m_dragging = true;
-        m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
+        m_drag.Begin(this, me->globalPosition().toPoint());
         return true;
     }
     case QEvent::MouseMove:
-        if (m_dragging) {
-            move(static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - m_dragOffset);
-            return true;
-        }
+        if (m_drag.Follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint())) return true;
         break;
     case QEvent::MouseButtonRelease:
-        if (m_dragging && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            m_dragging = false;
-            return true;
-        }
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && m_drag.End()) return true;
         break;
     default: break;
     }

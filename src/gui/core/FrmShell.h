@@ -1,7 +1,8 @@
 #pragma once
 
+#include "gui/core/FrameDrag.h"
+
 #include <QDialog>
-#include <QPoint>
 
 class QLabel;
 
@@ -71,8 +72,7 @@ class TFrmShell : public QDialog {
     QLabel* m_imaDownR = nullptr;
 
   private:
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    TFrameDrag m_drag;
 };
 
 } // namespace gui

@@ -1,6 +1,7 @@
 #include "gui/core/Startup.h"
 
 #include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
 #include "gui/core/FrmAgreement.h"
 #include "gui/core/FrmDebugInfo.h"
 #include "gui/core/FrmMainShell.h"
@@ -110,29 +111,32 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
     // The splash is shown once the window is built and waits for its context
     // (a splash window paints as it is shown): its text then finds the font
     // list that the font thread prepares in the meantime.
+    StartedProgram started;
+    started.app = std::make_unique<TApplication>();
     auto splash = std::make_unique<TFrmSplash>();
-    auto shell = TFrmMainShell::Create([&context, shown = splash.get()] {
+    auto shell = TFrmMainShell::Create(*started.app, [&context, shown = splash.get()] {
         shown->show();
         return context.get();
     });
     if (!shell) return std::unexpected(StartFailure{false, shell.error()});
-
-    StartedProgram started;
     started.mainWindow = std::move(*shell);
+    for (const auto& [mode, factory] : options.flows)
+        started.mainWindow->RegisterFlow(mode, factory);
     // The printed report form is made here and completes the gauge.
     SplashProgress(15);
 
     // The diagnostic window is made at the first trace line (it belongs to the
     // main window): most sessions never show one.
-    if (sizing::TBaseClass* base = sizing::BaseClass()) {
-        base->SetTraceSink([main = QPointer<TFrmMainShell>(started.mainWindow.get()),
-                            info = QPointer<TFrmDebugInfo>()](const QStringList& lines) mutable {
-            if (!info) {
-                if (!main) return;
-                info = new TFrmDebugInfo(main);
-            }
-            info->ShowLines(lines);
-        });
+    {
+        started.app->Base().SetTraceSink(
+            [main = QPointer<TFrmMainShell>(started.mainWindow.get()),
+             info = QPointer<TFrmDebugInfo>()](const QStringList& lines) mutable {
+                if (!info) {
+                    if (!main) return;
+                    info = new TFrmDebugInfo(main);
+                }
+                info->ShowLines(lines);
+            });
     }
     started.splashGauge = splash->position();
     splash->hide();

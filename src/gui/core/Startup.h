@@ -1,22 +1,31 @@
 #pragma once
 
+#include "gui/core/WorkHost.h"
+
 #include <QString>
 #include <condition_variable>
 #include <expected>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace gui {
 
+class TApplication;
 class TFrmMainShell;
 
 struct StartOptions {
     bool quitWhenReady = false; // end with 0 once the main window is shown and idle
+    // The work flows of the program by work mode, registered with the main window.
+    std::vector<std::pair<int, TWorkFlowFactory>> flows;
 };
 
-// What the entry sequence leaves running.
+// What the entry sequence leaves running. The application object outlives
+// the main window, which keeps it by reference.
 struct StartedProgram {
+    std::unique_ptr<TApplication> app;
     std::unique_ptr<TFrmMainShell> mainWindow;
     int splashGauge = 0; // the gauge when the splash was hidden: 100 after a full start
     ~StartedProgram();

@@ -1,6 +1,6 @@
 #include "gui/locale/FrmUnitAdd.h"
 
-#include "gui/locale/TranslateForm.h"
+#include "gui/core/TranslateForm.h"
 
 #include "gui/core/AppServices.h"
 #include "sizing/core/BaseClass.h"

@@ -1,15 +1,17 @@
 #include "gui/result/FrmResult.h"
 
-#include "gui/actuator/FrmModelChange.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/FrmStyleImg.h"
 #include "gui/core/OutputModule.h"
 #include "gui/core/Panel.h"
 #include "gui/core/ScreenServices.h"
 #include "gui/core/SkinButton.h"
+#include "gui/core/TranslateForm.h"
+#include "gui/core/WorkHost.h"
 #include "gui/locale/SpeedButtonEx.h"
-#include "gui/locale/TranslateForm.h"
+#include "gui/result/FrmModelChange.h"
+#include "gui/result/ResultNavigation.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/NumberText.h"
@@ -230,7 +232,8 @@ QString generalText(double x)
 
 } // namespace
 
-TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
+TFrmResult::TFrmResult(TApplication& app, TWorkHost& host, TResultNavigation& navigation, QWidget* parent)
+    : QWidget(parent), m_app(app), m_host(host), m_navigation(navigation)
 {
     setObjectName(QStringLiteral("FrmResult"));
     setAutoFillBackground(true);
@@ -869,9 +872,7 @@ QWidget* TFrmResult::BuildRightColumn(QWidget* parent)
 
 void TFrmResult::FormCreate()
 {
-    TFrmMainShell* shell = MainShell();
-    if (auto t = TranslateForm(this, shell ? shell->hintHandler() : HintHandler{}); !t)
-        qWarning("FrmResult: %s", qPrintable(t.error()));
+    if (auto t = TranslateForm(this, m_host.Hints()); !t) qWarning("FrmResult: %s", qPrintable(t.error()));
 
     sizing::TBaseClass* b = sizing::BaseClass();
     const QString language = b ? b->Language : QStringLiteral("English");
@@ -883,7 +884,7 @@ void TFrmResult::FormCreate()
     for (TPanel* p : {m_pnlOk, m_pnlNG})
         p->setMinimumWidth(p->fontMetrics().horizontalAdvance(p->Caption()) + 24);
 
-    const bool check = WorkMode() == wmActuatorCalculat;
+    const bool check = m_app.WorkMode() == wmActuatorCalculat;
     m_panChrst->setCaption((check ? m_panChrst2 : m_panChrst1)->text());
     m_pnlTitle->setCaption((check ? m_pnlTitle2 : m_pnlTitle1)->text());
 }
@@ -899,7 +900,7 @@ void TFrmResult::SetMounting(const QPixmap& picture, const QString& text)
 sizing::TResultOptions TFrmResult::Options() const
 {
     sizing::TResultOptions o;
-    o.WorkMode = WorkMode();
+    o.WorkMode = m_app.WorkMode();
     o.TestDataVisible = sizing::BaseClass() ? base().TestDataVisible : 1;
     o.StartPointModulus = sizing::StartPointModulus();
     o.StartSelectModulus = sizing::StartSelectModulus();
@@ -912,7 +913,7 @@ void TFrmResult::FormShow()
 {
     if (!sizing::BaseClass()) return;
     const sizing::TConditionJudge record = base().ConditionJudge;
-    const bool check = WorkMode() == wmActuatorCalculat;
+    const bool check = m_app.WorkMode() == wmActuatorCalculat;
 
     AlignTwoLineLabels();
 
@@ -946,7 +947,7 @@ void TFrmResult::FormShow()
     ShowModelMissing(false);
 
     LayoutByMode();
-    LayoutConditionBlock(sizing::ActuatorConditionStr().ConditionCase, record.Mounting);
+    LayoutConditionBlock(m_app.ActuatorTexts().ConditionCase, record.Mounting);
     m_pnlSpecificationsMiddle->setVisible(record.TypeID != 2);
     FillWorkingValues(record);
     FillConditionBlock(record);
@@ -1011,7 +1012,7 @@ void TFrmResult::BindUnits()
 
 void TFrmResult::LayoutByMode()
 {
-    const bool check = WorkMode() == wmActuatorCalculat;
+    const bool check = m_app.WorkMode() == wmActuatorCalculat;
     for (TRowControls& r : m_rows)
         r.explain->setVisible(check);
     m_explainHead->setVisible(check);
@@ -1103,7 +1104,7 @@ void TFrmResult::FillWorkingValues(const sizing::TConditionJudge& c)
 
 void TFrmResult::FillConditionBlock(const sizing::TConditionJudge& c)
 {
-    const sizing::TActuatorConditionStr& s = sizing::ActuatorConditionStr();
+    const sizing::TActuatorConditionStr& s = m_app.ActuatorTexts();
     setFieldText(m_typeIn.field, s.TypeText);
     setFieldText(m_applicationIn.field, s.UseText);
     setFieldText(m_mountingIn.field, s.MountingText);
@@ -1487,52 +1488,20 @@ void TFrmResult::SbChangeClick()
 void TFrmResult::SbSilSelectClick()
 {
     if (!sizing::BaseClass()) return;
-    auto* dialog = new TFrmStyleImg(WorkMode(), base().Language, base().ConditionJudge.Series, this);
-    dialog->exec();
-    delete dialog;
+    TFrmStyleImg dialog(m_app.WorkMode(), base().Language, base().ConditionJudge.Series, this);
+    dialog.exec();
 }
 
 void TFrmResult::SkbReturnClick()
 {
     close();
-    const bool selection = WorkMode() == wmActuatorSelect;
-    if (TFrmMainShell* shell = MainShell())
-        shell->ShowPage(selection ? QStringLiteral("Electric") : QStringLiteral("WorkPage"));
-    if (sizing::BaseClass())
-        base().HelpTopic = selection ? QStringLiteral("4-1-2.htm") : QStringLiteral("4-1-1.htm");
+    m_navigation.ResultReturn();
 }
 
 void TFrmResult::SkbCancelClick()
 {
     close();
-    if (TFrmMainShell* shell = MainShell()) {
-        for (TPanel* host : {shell->PanElectric(), shell->panWorkPage()})
-            if (host)
-                for (QWidget* w : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                    w->close();
-        shell->ShowPage(QStringLiteral("MainPage"));
-    }
-    if (sizing::BaseClass()) base().HelpTopic = QStringLiteral("3.htm");
-}
-
-TFrmResult* OpenResultScreen(const QString& modelNo, const QPixmap& mountingPicture,
-                             const QString& mountingText)
-{
-    TFrmMainShell* shell = MainShell();
-    if (!shell || !shell->PanResult()) return nullptr;
-    TPanel* host = shell->PanResult();
-    auto* page = host->findChild<TFrmResult*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!page) {
-        page = new TFrmResult(host);
-        shell->HostWorkScreen(page, host);
-    }
-    page->SetModelNo(modelNo);
-    page->SetMounting(mountingPicture, mountingText);
-    page->FormShow();
-    page->show();
-    shell->SetCurrentWorkScreen(page);
-    shell->ShowPage(QStringLiteral("Result"));
-    return page;
+    m_navigation.ResultCancel();
 }
 
 } // namespace gui

@@ -20,11 +20,13 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
-
 namespace gui {
 
+class TApplication;
 class TPanel;
+class TResultNavigation;
 class TTimeChart;
+class TWorkHost;
 class TSkinButton;
 class TSpeedButtonEx;
 
@@ -35,12 +37,12 @@ class TSpeedButtonEx;
 // sizing::TResultModel; the page shows it and passes the engineer's working
 // values back.
 //
-// Created once in the main window's result panel and shown again for every
-// new result (OpenResultScreen).
+// Made once by its flow in the host's result page and shown again for every
+// new result; Return and Cancel lead where the flow says.
 class TFrmResult : public QWidget {
     Q_OBJECT
   public:
-    explicit TFrmResult(QWidget* parent = nullptr);
+    TFrmResult(TApplication& app, TWorkHost& host, TResultNavigation& navigation, QWidget* parent = nullptr);
     ~TFrmResult() override;
 
     void SetModelNo(const QString& modelNo) { m_modelNo = modelNo; }
@@ -138,6 +140,9 @@ class TFrmResult : public QWidget {
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+    TApplication& m_app;
+    TWorkHost& m_host;
+    TResultNavigation& m_navigation;
     QString m_modelNo;
     QString m_rangeSeparator;
     bool m_haveModel = false;
@@ -217,12 +222,5 @@ class TFrmResult : public QWidget {
     TSkinButton* m_skbCancel = nullptr;
     TSkinButton* m_skbSave = nullptr;
 };
-
-// Shows the result of a model: creates the page once in the main window's
-// result panel, gives it the model number and the mounting picture and name,
-// runs its show sequence, makes it the current work screen and turns the main
-// window to page "Result". The page, or null without a main window.
-TFrmResult* OpenResultScreen(const QString& modelNo, const QPixmap& mountingPicture,
-                             const QString& mountingText);
 
 } // namespace gui

@@ -1,4 +1,4 @@
-#include "gui/core/InputServices.h"
+#include "gui/locale/InputServices.h"
 
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/locale/UnitManage.h"

@@ -1,4 +1,4 @@
-#include "gui/locale/TranslateForm.h"
+#include "gui/core/TranslateForm.h"
 
 #include "gui/core/AppServices.h"
 #include "gui/core/OutputModule.h"

@@ -1,7 +1,6 @@
-#include "gui/actuator/FrmModelChange.h"
+#include "gui/result/FrmModelChange.h"
 
-#include "gui/actuator/FrmElectricActuator.h"
-#include "gui/locale/TranslateForm.h"
+#include "gui/core/TranslateForm.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/XMLLan.h"
 
