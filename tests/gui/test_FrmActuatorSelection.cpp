@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gui;
@@ -305,6 +306,64 @@ TEST_F(ActuatorSelectionTest, TheMotorTypeNarrowsTheListAndAllMotorTypesRestores
     motor->addItem("Linear motor");
     testsupport::ChooseInList(motor, "Linear motor");
     EXPECT_EQ(models(grid), all);
+}
+
+// Whatever refills the list, the highlight starts on its first row; Next and a
+// double click open only the row highlighted in the list as it now stands.
+TEST_F(ActuatorSelectionTest, EveryRefillHighlightsTheFirstRowAndNextOpensOnlyTheHighlightedRow)
+{
+    std::vector<Row> rows;
+    const QString filter = select(Rod(), rows);
+    TFrmActuatorSelection* screen = open(filter);
+    ASSERT_NE(screen, nullptr);
+    auto* motor = child<QComboBox>(screen, "CBMotor_type");
+    auto* grid = child<QTableWidget>(screen, "SGSeries");
+    const auto& names = sizing::MotorTypeNames();
+    auto clickRow = [&](int row) {
+        grid->scrollToItem(grid->item(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 1)).center());
+    };
+    auto highlighted = [&] {
+        const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+        return ranges.size() == 1 && ranges[0].rowCount() == 1 ? ranges[0].topRow() : -1;
+    };
+    ASSERT_GT(grid->rowCount(), 4);
+
+    const struct {
+        const char* name;
+        std::function<void()> refill;
+    } refills[] = {
+        {"motor type", [&] { testsupport::ChooseInList(motor, names[1]); }},
+        {"all motor types again", [&] { testsupport::ChooseInList(motor, names[2]); }},
+        {"the same motor type again", [&] { testsupport::ChooseInList(motor, names[2]); }},
+        {"a new selection", [&] { open(filter); }},
+    };
+    for (const auto& r : refills) {
+        SCOPED_TRACE(r.name);
+        clickRow(3);
+        ASSERT_EQ(highlighted(), 3);
+        r.refill();
+        EXPECT_EQ(highlighted(), 1);
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(screen->ChosenModel(), cell(grid, 1, 4));
+    }
+
+    // A row whose highlight was taken away is no choice: Next does nothing.
+    clickRow(2);
+    grid->clearSelection();
+    EXPECT_EQ(screen->ChosenModel(), "");
+    QTest::mouseClick(child<TSkinButton>(screen, "SkbNext"), Qt::LeftButton);
+    EXPECT_EQ(pageName(), "Electric");
+
+    // A double click opens the row it highlights.
+    grid->scrollToItem(grid->item(4, 0));
+    const QPoint at = grid->visualItemRect(grid->item(4, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ModelNo(), cell(grid, 4, 4));
 }
 
 TEST_F(ActuatorSelectionTest, NextOpensTheResultOfTheChosenRowWithTheMountingAndMotorType)

@@ -221,7 +221,7 @@ void TFrmActuatorSelection::BuildScreen()
     connect(m_skbReturn, &TSkinButton::clicked, this, &TFrmActuatorSelection::SkbReturnClick);
     connect(m_skbCancel, &TSkinButton::clicked, this, &TFrmActuatorSelection::SkbCancelClick);
     connect(m_sgSeries, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row > 0) SkbNextClick();
+        if (row > 0 && row == m_sgSeries->currentRow()) SkbNextClick();
     });
 }
 
@@ -289,8 +289,13 @@ void TFrmActuatorSelection::FormShow()
 
     const bool restored = m_flow.Restorer() && m_flow.Restorer()(this);
     // For all motor types the rows just read are the list.
-    if (restored)
+    if (restored) {
+        // The row the history file brings back is the one the engineer chose.
+        const int restoredRow = m_sgSeries->currentRow();
         CBMotor_typeChange();
+        if (restoredRow >= 1 && restoredRow < m_sgSeries->rowCount())
+            m_sgSeries->setCurrentCell(restoredRow, 0);
+    }
     else if (found)
         FillVariants(base->QueryResult);
     if (restored) SkbNextClick();
@@ -385,14 +390,17 @@ void TFrmActuatorSelection::FillVariants(const sizing::DataTable& rows)
         }
     }
     m_sgSeries->setUpdatesEnabled(true);
-    const int row = m_sgSeries->currentRow();
-    m_sgSeries->selectRow(row >= 1 && row < m_sgSeries->rowCount() ? row : 1);
+    // A new list starts on its first row: a row number kept from the old list
+    // would stand for another model now.
+    m_sgSeries->clearSelection();
+    if (m_sgSeries->rowCount() > 1) m_sgSeries->setCurrentCell(1, 0);
 }
 
 QString TFrmActuatorSelection::ChosenModel() const
 {
+    // Only a highlighted row is a choice.
     const int row = m_sgSeries->currentRow();
-    if (row < 1) return {};
+    if (row < 1 || !m_sgSeries->selectionModel()->isRowSelected(row, QModelIndex())) return {};
     const QTableWidgetItem* item = m_sgSeries->item(row, ModelColumn);
     return item ? item->text() : QString();
 }

@@ -49,7 +49,7 @@ class TFrmActuatorSelection : public QWidget {
     QString SeriesCode() const { return m_seriesCode; }
     QString Filter() const { return m_filter; }
     QPixmap MountingPicture() const { return m_mountingPicture; }
-    // Model number of the grid's current row ("" when no variant is chosen).
+    // Model number of the grid's highlighted row ("" when no row is highlighted).
     QString ChosenModel() const;
 
     // The show sequence: help topic, series cell, the series' MoSpec list, motor
@@ -57,8 +57,8 @@ class TFrmActuatorSelection : public QWidget {
     // after a restore).
     void FormShow();
     // Refills the variant grid for the stored filter and the chosen motor type.
-    // A failing query leaves the grid as it was; the current row stays where
-    // it is while the grid still has it, else it goes to row 1.
+    // A failing query leaves the grid as it was; after a refill row 1 is the
+    // highlighted row.
     void CBMotor_typeChange();
     void SkbNextClick();
     void SkbReturnClick();
