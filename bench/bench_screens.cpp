@@ -1,0 +1,241 @@
+// The actuator screens driven as an engineer drives them, on the offscreen
+// platform, each step timed until the main window is painted again:
+//   New       main page -> condition screen
+//   Next      condition screen -> series screen (selection on the shipped catalogue)
+//   Model     series screen -> result page with its chart
+//   Calculate result page recalculated
+// BM_FirstOpen runs the four steps once in a fresh process (the output module
+// loads at the first chart); the others repeat a step and give its median.
+// BM_Floor builds and paints a plain form with as many widgets as the result
+// page, in the same run: what Qt itself needs for a page of that size.
+//
+//   build/bench/bench_screens
+#include "gui/actuator/ActuatorFlow.h"
+#include "gui/actuator/FrmActuatorSelection.h"
+#include "gui/actuator/FrmSelectionActuator.h"
+#include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
+#include "gui/core/FrmMainShell.h"
+#include "gui/result/FrmResult.h"
+#include "sizing/core/ProgramFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+constexpr int Runs = 15;
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target)) return false;
+    }
+    return true;
+}
+
+void settle()
+{
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Session {
+    QTemporaryDir dir;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<TFrmMainShell> shell;
+
+    Session()
+    {
+        if (!copyFolder(QStringLiteral(KORIMO_PROGRAM_DIR), dir.path()))
+            qFatal("cannot copy the program folder");
+        // The agreement is answered, as on every start after the first.
+        QFile ini(dir.filePath("System.ini"));
+        ini.open(QIODevice::ReadOnly);
+        QByteArray text = ini.readAll().replace("DisplayAgree=1", "DisplayAgree=0");
+        ini.close();
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write(text);
+        ini.close();
+        sizing::SetProgramFolder(dir.path());
+        SetNonInteractive(true);
+        app = std::make_unique<TApplication>();
+        auto created = TFrmMainShell::Create(*app);
+        if (!created) qFatal("%s", qPrintable(created.error()));
+        shell = std::move(*created);
+        for (int mode : {wmActuatorSelect, wmActuatorCalculat})
+            shell->RegisterFlow(mode, ActuatorFlowFactory());
+        shell->resize(1280, 900);
+        shell->show();
+        settle();
+    }
+
+    // One step and the window painted after it, in milliseconds.
+    template <class Step> double timed(Step step)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        settle();
+        shell->repaint();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+    template <class T> T* current() const { return qobject_cast<T*>(shell->CurrentWorkScreen()); }
+
+    double New()
+    {
+        return timed([this] { shell->New(); });
+    }
+    double Next()
+    {
+        return timed([this] {
+            if (auto* s = current<TFrmSelectionActuator>()) s->SkbNextClick();
+        });
+    }
+    double Model()
+    {
+        return timed([this] {
+            if (auto* s = current<TFrmActuatorSelection>()) s->SkbNextClick();
+        });
+    }
+    double Calculate()
+    {
+        return timed([this] {
+            if (auto* s = current<TFrmResult>()) s->SBCalculateClick();
+        });
+    }
+    void Check(benchmark::State& state, const char* step, bool ok) const
+    {
+        if (!ok) state.SkipWithError(step);
+    }
+};
+
+Session& session()
+{
+    static Session s;
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void report(benchmark::State& state, const std::vector<double>& times)
+{
+    state.counters["median_ms"] = median(times);
+    state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+}
+
+void BM_FirstOpen(benchmark::State& state)
+{
+    Session& s = session();
+    for (auto _ : state) {
+        const double n = s.New(), x = s.Next(), m = s.Model(), c = s.Calculate();
+        state.counters["new_ms"] = n;
+        state.counters["next_ms"] = x;
+        state.counters["model_ms"] = m;
+        state.counters["calculate_ms"] = c;
+        state.SetIterationTime((n + x + m + c) / 1000);
+        s.Check(state, "no result page", s.current<TFrmResult>() != nullptr);
+    }
+}
+
+// Each step repeated from the state the step before it leaves.
+template <int Step> void BM_Step(benchmark::State& state)
+{
+    Session& s = session();
+    std::vector<double> times;
+    for (auto _ : state) {
+        double t = 0;
+        if (Step == 0) t = s.New();
+        if (Step >= 1) s.New();
+        if (Step == 1) t = s.Next();
+        if (Step >= 2) s.Next();
+        if (Step == 2) t = s.Model();
+        if (Step >= 3) {
+            s.Model();
+            t = s.Calculate();
+        }
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+    }
+    const bool reached = Step == 0   ? s.current<TFrmSelectionActuator>() != nullptr
+                         : Step == 1 ? s.current<TFrmActuatorSelection>() != nullptr
+                                     : s.current<TFrmResult>() != nullptr;
+    s.Check(state, "the step did not reach its screen", reached);
+    report(state, times);
+}
+
+// A plain form with as many widgets as the result page, made and painted.
+void BM_Floor(benchmark::State& state)
+{
+    Session& s = session();
+    s.New();
+    s.Next();
+    s.Model();
+    const int widgets =
+        s.current<TFrmResult>() ? int(s.current<TFrmResult>()->findChildren<QWidget*>().size()) : 400;
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QWidget form;
+        form.resize(1280, 900);
+        auto* grid = new QGridLayout(&form);
+        for (int i = 0; i < widgets / 2; ++i) {
+            grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i % 40, (i / 40) * 2);
+            grid->addWidget(new QLineEdit(QString::number(i)), i % 40, (i / 40) * 2 + 1);
+        }
+        form.show();
+        settle();
+        form.repaint();
+        const double t = double(clock.nsecsElapsed()) / 1e6;
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+    }
+    state.counters["widgets"] = widgets;
+    report(state, times);
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step<0>)->Name("BM_New")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step<1>)->Name("BM_Next")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step<2>)->Name("BM_Model")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step<3>)->Name("BM_Calculate")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    session().shell.reset();
+    session().app.reset();
+    return 0;
+}
