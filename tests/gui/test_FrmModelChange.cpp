@@ -128,7 +128,7 @@ class ModelPickerTest : public ::testing::Test {
     std::unique_ptr<TFrmElectricActuator> openPicker(const sizing::TConditionJudge& c)
     {
         base()->ConditionJudge = c;
-        auto picker = std::make_unique<TFrmElectricActuator>(shell());
+        auto picker = std::make_unique<TFrmElectricActuator>(*base(), shell());
         picker->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
         return picker;
@@ -294,7 +294,7 @@ TEST_F(ModelPickerTest, PickModelReturnsTheChosenRowAndSetsTheMotorType)
         QTest::mouseClick(picker->findChild<QPushButton*>("BtnOk"), Qt::LeftButton);
     });
     closeModalLater();
-    const std::optional<QString> model = TFrmElectricActuator::PickModel(shell());
+    const std::optional<QString> model = TFrmElectricActuator::PickModel(*base(), shell());
     EXPECT_TRUE(driven);
     ASSERT_TRUE(model.has_value());
     EXPECT_EQ(*model, servo[1]);
@@ -314,7 +314,7 @@ TEST_F(ModelPickerTest, CancelAndTheCloseButtonChooseNothing)
             QTest::mouseClick(picker->findChild<QWidget*>(leave), Qt::LeftButton);
         });
         closeModalLater();
-        EXPECT_FALSE(TFrmElectricActuator::PickModel(shell()).has_value());
+        EXPECT_FALSE(TFrmElectricActuator::PickModel(*base(), shell()).has_value());
         EXPECT_EQ(base()->ConditionJudge.MotorTypeID, 7);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }

@@ -56,8 +56,8 @@ std::optional<sizing::TSliderChoice> sliderChoice(const sizing::TConditionJudge&
 
 } // namespace
 
-TFrmElectricActuator::TFrmElectricActuator(QWidget* parent, HintHandler hints)
-    : TFrmShell(parent), m_hints(std::move(hints))
+TFrmElectricActuator::TFrmElectricActuator(sizing::TBaseClass& base, QWidget* parent, HintHandler hints)
+    : TFrmShell(parent), m_base(base), m_hints(std::move(hints))
 {
     setObjectName("FrmElectricActuator");
     setModal(true);
@@ -142,8 +142,7 @@ TFrmElectricActuator::TFrmElectricActuator(QWidget* parent, HintHandler hints)
 
 void TFrmElectricActuator::Translate()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return;
+    sizing::TBaseClass* base = &m_base;
     // Without its element the dialog keeps its design texts.
     (void)TranslateForm(this, m_hints);
     SetTitle(m_title->text());
@@ -170,9 +169,10 @@ void TFrmElectricActuator::FitColumns()
     }
 }
 
-std::optional<QString> TFrmElectricActuator::PickModel(QWidget* parent, const HintHandler& hints)
+std::optional<QString> TFrmElectricActuator::PickModel(sizing::TBaseClass& base, QWidget* parent,
+                                                       const HintHandler& hints)
 {
-    TFrmElectricActuator picker(parent, hints);
+    TFrmElectricActuator picker(base, parent, hints);
     if (picker.exec() != QDialog::Accepted) return std::nullopt;
     return picker.SelectedModel();
 }
@@ -187,8 +187,7 @@ void TFrmElectricActuator::showEvent(QShowEvent* e)
 
 void TFrmElectricActuator::FormShow()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return;
+    sizing::TBaseClass* base = &m_base;
     if (base->ExecuteQuery(sizing::SeriesOfTypeSql(base->ConditionJudge.TypeID))) {
         const sizing::DataTable& rows = base->QueryResult;
         m_sgType->setRowCount(rows.rowCount() + 1);
@@ -217,7 +216,7 @@ void TFrmElectricActuator::SGTypeSelectCell(int column, int row)
 
 void TFrmElectricActuator::RefreshMotorTypes()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
+    sizing::TBaseClass* base = &m_base;
     const QString remembered = m_cbMotortype->currentText();
     m_cbMotortype->clear();
     if (!base) return;
@@ -241,13 +240,12 @@ void TFrmElectricActuator::RefreshMotorTypes()
 
 int TFrmElectricActuator::MotorIndex() const
 {
-    const sizing::TBaseClass* base = sizing::BaseClass();
-    return base ? base->MotorTypeIndex(m_cbMotortype->currentText()) : -1;
+    return m_base.MotorTypeIndex(m_cbMotortype->currentText());
 }
 
 void TFrmElectricActuator::RefreshSizes()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
+    sizing::TBaseClass* base = &m_base;
     const QString remembered = m_cbSize->currentText();
     m_cbSize->clear();
     if (!base) return;
@@ -266,9 +264,8 @@ void TFrmElectricActuator::RefreshSizes()
 
 void TFrmElectricActuator::RefreshModels()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
+    sizing::TBaseClass* base = &m_base;
     m_sgSeries->setRowCount(1);
-    if (!base) return UpdateOk();
     const sizing::TConditionJudge& c = base->ConditionJudge;
     std::optional<qint32> size;
     if (m_cbSize->currentIndex() > 0) {
@@ -327,9 +324,9 @@ void TFrmElectricActuator::UpdateOk()
 
 void TFrmElectricActuator::BtnOkClick()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
+    sizing::TBaseClass* base = &m_base;
     const int row = m_sgSeries->currentRow();
-    if (!base || SelectedModel().isEmpty()) return;
+    if (SelectedModel().isEmpty()) return;
     const QString motorType = m_sgSeries->item(row, 4) ? m_sgSeries->item(row, 4)->text() : QString();
     base->ConditionJudge.MotorType = motorType;
     base->ConditionJudge.MotorTypeID = quint8(base->MotorTypeIndex(motorType));

@@ -11,6 +11,10 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace sizing {
+class TBaseClass;
+}
+
 namespace gui {
 
 // The model picker of check mode: the models of the condition record's type
@@ -26,10 +30,12 @@ class TFrmElectricActuator : public TFrmShell {
   public:
     // hints shows the hint of the control under the mouse (the main window's
     // status line); without one the hints show as tooltips only.
-    explicit TFrmElectricActuator(QWidget* parent = nullptr, HintHandler hints = {});
+    explicit TFrmElectricActuator(sizing::TBaseClass& base, QWidget* parent = nullptr,
+                                  HintHandler hints = {});
 
     // Shows the picker modally; the model number of the chosen row on OK.
-    static std::optional<QString> PickModel(QWidget* parent, const HintHandler& hints = {});
+    static std::optional<QString> PickModel(sizing::TBaseClass& base, QWidget* parent,
+                                            const HintHandler& hints = {});
 
     // Model number of the selected SGSeries row ("" when none).
     QString SelectedModel() const;
@@ -59,6 +65,7 @@ class TFrmElectricActuator : public TFrmShell {
     void UpdateOk();
     void FitColumns();
 
+    sizing::TBaseClass& m_base;
     HintHandler m_hints;
     QString m_series;
     QString m_allSizes; // item 0 of CBSize, kept across refills

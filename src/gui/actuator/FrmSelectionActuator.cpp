@@ -1023,7 +1023,8 @@ void TFrmSelectionActuator::SBModel_NoClick()
 {
     // The picker needs type, series, stroke, mounting and drive, not the duty ratio.
     FillConditions(false);
-    if (const std::optional<QString> model = TFrmElectricActuator::PickModel(this, m_flow.Host().Hints()))
+    if (const std::optional<QString> model =
+            TFrmElectricActuator::PickModel(m_app.Base(), this, m_flow.Host().Hints()))
         m_reModel_No->setText(*model);
 }
 
