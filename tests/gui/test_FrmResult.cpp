@@ -447,10 +447,8 @@ TEST_F(FrmResultTest, TheChartShowsTheModelsSeriesOnExactlyItsAxes)
         EXPECT_EQ(chartOf(page)->Series(0)->points(), m.Speed);
         EXPECT_EQ(chartOf(page)->Series(1)->points(), m.Position);
         // Speed against left and bottom, position against right and bottom.
-        EXPECT_TRUE(
-            chartOf(page)->Series(0)->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignLeft)));
-        EXPECT_TRUE(
-            chartOf(page)->Series(1)->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignRight)));
+        EXPECT_TRUE(chartOf(page)->Series(0)->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignLeft)));
+        EXPECT_TRUE(chartOf(page)->Series(1)->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignRight)));
         EXPECT_GT(chartOf(page)->Series(0)->pen().color().blue(),
                   chartOf(page)->Series(0)->pen().color().red());
         EXPECT_GT(chartOf(page)->Series(1)->pen().color().red(),

@@ -104,12 +104,18 @@ QObject* axisOf(TTimeChart* chart, Qt::Alignment side)
     return nullptr;
 }
 
-bool legendVisible(TTimeChart* chart)
+QGraphicsObject* legendOf(TTimeChart* chart)
 {
     auto* view = qobject_cast<QGraphicsView*>(chart->View());
     for (QGraphicsItem* item : view->scene()->items())
-        if (QGraphicsObject* o = item->toGraphicsObject(); o && o->inherits("QLegend")) return o->isVisible();
-    return false;
+        if (QGraphicsObject* o = item->toGraphicsObject(); o && o->inherits("QLegend")) return o;
+    return nullptr;
+}
+
+bool legendVisible(TTimeChart* chart)
+{
+    QGraphicsObject* legend = legendOf(chart);
+    return legend && legend->isVisible();
 }
 
 // What the chart shows of description, compared field by field.
@@ -322,6 +328,7 @@ TEST(OutputModule, ANewDescriptionReplacesTheOld)
               "VoxaProbeSans");
     EXPECT_EQ(axisOf(chart, Qt::AlignLeft)->property("labelsFont").value<QFont>().families().value(0),
               "VoxaProbeSans");
+    EXPECT_EQ(legendOf(chart)->property("font").value<QFont>().families().value(0), "VoxaProbeSans");
 }
 
 TEST(OutputModule, ClearingEmptiesTheCurvesAndKeepsTheAxes)

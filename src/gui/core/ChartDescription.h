@@ -49,7 +49,7 @@ struct TChartDescription {
     TChartAxis Right;
     QFont TitleFont = ChartFont(12, true);
     QFont AxisTitleFont = ChartFont(11);
-    QFont LabelFont = ChartFont(10);
+    QFont LabelFont = ChartFont(10); // axis labels and the legend
     QColor Background = Qt::white;
     bool Legend = false;
 };

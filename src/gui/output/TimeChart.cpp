@@ -125,6 +125,7 @@ void TQtTimeChart::applyAxes()
 void TQtTimeChart::applyFonts()
 {
     chart()->setTitleFont(m_description.TitleFont);
+    chart()->legend()->setFont(m_description.LabelFont);
     for (QValueAxis* axis : {m_left, m_right, m_bottom}) {
         axis->setTitleFont(m_description.AxisTitleFont);
         axis->setLabelsFont(m_description.LabelFont);
