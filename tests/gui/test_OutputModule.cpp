@@ -26,12 +26,14 @@ namespace {
 
 const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
-bool chartsLoaded()
+bool loaded(const char* library)
 {
-    void* h = dlopen("libQt6Charts.so.6", RTLD_NOW | RTLD_NOLOAD);
+    void* h = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
     if (h) dlclose(h);
     return h != nullptr;
 }
+
+constexpr const char* ModuleLibraries[] = {"libQt6Charts.so.6", "libQt6PrintSupport.so.6"};
 
 TOutputModule* module()
 {
@@ -230,12 +232,14 @@ auto withDialog(Action action, const std::function<void(QWidget*)>& answer, QStr
 
 TEST(OutputModule, ChartsComeWithTheModuleOnly)
 {
-    EXPECT_FALSE(chartsLoaded()) << "the screens alone must not need Qt Charts";
+    for (const char* library : ModuleLibraries)
+        EXPECT_FALSE(loaded(library)) << "the screens alone must not need " << library;
     sizing::SetProgramFolder(testsupport::programDir());
     QString why;
     TOutputModule* output = OutputModule(&why);
     ASSERT_NE(output, nullptr) << why.toStdString();
-    EXPECT_TRUE(chartsLoaded());
+    for (const char* library : ModuleLibraries)
+        EXPECT_TRUE(loaded(library)) << library;
     EXPECT_EQ(OutputModule(), output) << "loaded once";
 
     QWidget page;
@@ -264,6 +268,7 @@ TEST(OutputModule, AFileThatIsNoModuleGivesTheReason)
 
 TEST(OutputModule, TheShippedModuleIsBuiltForThisInterface)
 {
+    sizing::SetProgramFolder(testsupport::programDir());
     const QString file = sizing::ProgramFile(OutputModuleFile);
     QString why;
     EXPECT_NE(LoadOutputModule(file, &why), nullptr) << why.toStdString();
