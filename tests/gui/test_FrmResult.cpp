@@ -357,7 +357,7 @@ TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOu
     EXPECT_EQ(text(page, "RetRate1"), "");
     EXPECT_EQ(text(page, "RetT"), "");
     EXPECT_FALSE(child<TSpeedButtonEx>(page, "SBT")->isEnabled());
-    EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->Series(0)->count(), 0);
 
     TakeNonInteractiveLog();
     QTest::mouseClick(calculate, Qt::LeftButton);
@@ -370,7 +370,7 @@ TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOu
     EXPECT_FALSE(text(page, "RetT").isEmpty());
     EXPECT_NE(text(page, "RetT"), total);
     EXPECT_TRUE(child<TSpeedButtonEx>(page, "SBT")->isEnabled());
-    EXPECT_GT(chartOf(page)->SpeedSeries()->count(), 0);
+    EXPECT_GT(chartOf(page)->Series(0)->count(), 0);
     // The speed axis follows the new speed: 300 gives 330 in steps of 110.
     EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignLeft)->max(), 330);
     EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignLeft)->tickInterval(), 110);
@@ -406,8 +406,8 @@ TEST_F(FrmResultTest, AnUnreachablePushingStartPointGivesNoTimesAndAnEmptyChart)
     for (const char* t : {"RetT1", "RetT2", "RetT3", "RetT5", "RetT"})
         EXPECT_EQ(text(page, t), "") << t;
     EXPECT_FALSE(child<TSpeedButtonEx>(page, "SBT1")->isEnabled());
-    EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
-    EXPECT_EQ(chartOf(page)->PositionSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->Series(0)->count(), 0);
+    EXPECT_EQ(chartOf(page)->Series(1)->count(), 0);
     // The judgement itself passed: the rows are there.
     EXPECT_EQ(text(page, "RetValue6"), "100.0");
 
@@ -450,19 +450,17 @@ TEST_F(FrmResultTest, TheChartShowsTheModelsSeriesOnExactlyItsAxes)
             EXPECT_DOUBLE_EQ(a.axis->tickInterval(), a.expected.Increment);
             EXPECT_DOUBLE_EQ(a.axis->tickAnchor(), 0);
         }
-        EXPECT_EQ(chartOf(page)->SpeedSeries()->points(), m.Speed);
-        EXPECT_EQ(chartOf(page)->PositionSeries()->points(), m.Position);
+        EXPECT_EQ(chartOf(page)->Series(0)->points(), m.Speed);
+        EXPECT_EQ(chartOf(page)->Series(1)->points(), m.Position);
         // Speed against left and bottom, position against right and bottom.
-        EXPECT_TRUE(
-            chartOf(page)->SpeedSeries()->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignLeft)));
-        EXPECT_TRUE(
-            chartOf(page)->PositionSeries()->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignRight)));
-        EXPECT_GT(chartOf(page)->SpeedSeries()->pen().color().blue(),
-                  chartOf(page)->SpeedSeries()->pen().color().red());
-        EXPECT_GT(chartOf(page)->PositionSeries()->pen().color().red(),
-                  chartOf(page)->PositionSeries()->pen().color().blue());
-        EXPECT_DOUBLE_EQ(chartOf(page)->PositionSeries()->pen().widthF(),
-                         2 * chartOf(page)->SpeedSeries()->pen().widthF());
+        EXPECT_TRUE(chartOf(page)->Series(0)->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignLeft)));
+        EXPECT_TRUE(chartOf(page)->Series(1)->attachedAxes().contains(chartOf(page)->Axis(Qt::AlignRight)));
+        EXPECT_GT(chartOf(page)->Series(0)->pen().color().blue(),
+                  chartOf(page)->Series(0)->pen().color().red());
+        EXPECT_GT(chartOf(page)->Series(1)->pen().color().red(),
+                  chartOf(page)->Series(1)->pen().color().blue());
+        EXPECT_DOUBLE_EQ(chartOf(page)->Series(1)->pen().widthF(),
+                         2 * chartOf(page)->Series(0)->pen().widthF());
         // The titles come from the language file.
         EXPECT_EQ(chartOf(page)->Axis(Qt::AlignLeft)->titleText(),
                   sizing::BaseClass()->Lan().FormText("FrmResult", "ChartTime.LeftAxis.Title.Caption"));
@@ -546,7 +544,7 @@ TEST_F(FrmResultTest, AModelThatVanishedFromTheDatabaseIsReportedAndThePageStays
     EXPECT_FALSE(page->HasModel());
     EXPECT_EQ(text(page, "RetValue1"), "");
     EXPECT_EQ(text(page, "RetT"), "");
-    EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
+    EXPECT_EQ(chartOf(page)->Series(0)->count(), 0);
 
     // Shown again for the same model: the notice, nothing of the old result.
     flow->OpenResult(model, QPixmap(), "horizontal");

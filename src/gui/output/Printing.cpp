@@ -1,31 +1,111 @@
 #include "gui/output/Printing.h"
 
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 
 namespace gui {
 
+namespace {
+
+std::unexpected<TOutputFailure> failure(const QString& reason)
+{
+    return std::unexpected(TOutputFailure{false, reason});
+}
+
+// pages' size read as pixels at 96 dots per inch, in points.
+QPageSize pageSizeOf(const TPageSource& pages)
+{
+    const QSizeF portrait(std::min(pages.PageSize.width(), pages.PageSize.height()),
+                          std::max(pages.PageSize.width(), pages.PageSize.height()));
+    return QPageSize(portrait * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
+QPageLayout::Orientation orientationOf(const TPageSource& pages)
+{
+    return pages.PageSize.width() > pages.PageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+} // namespace
+
+TOutputResult CheckPages(const TPageSource& pages)
+{
+    if (pages.PageCount <= 0 || !pages.PaintPage)
+        return failure(QStringLiteral("There is no page to print."));
+    if (!(pages.PageSize.width() > 0) || !(pages.PageSize.height() > 0))
+        return failure(QStringLiteral("The pages have no size."));
+    return {};
+}
+
+TOutputResult PaintPages(const TPageSource& pages, QPagedPaintDevice& device, int first, int last)
+{
+    if (auto ok = CheckPages(pages); !ok) return ok;
+    first = std::max(first, 0);
+    last = std::min(last, pages.PageCount - 1);
+    if (first > last) return failure(QStringLiteral("There is no page in the range chosen."));
+    QPainter p;
+    if (!p.begin(&device)) return failure(QStringLiteral("The printer or file cannot be opened."));
+    const QSizeF area(device.width(), device.height());
+    const double scale =
+        std::min(area.width() / pages.PageSize.width(), area.height() / pages.PageSize.height());
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage()) {
+            p.end();
+            return failure(QStringLiteral("The printer refused page %1.").arg(i + 1));
+        }
+        p.save();
+        p.translate((area.width() - pages.PageSize.width() * scale) / 2, 0);
+        p.scale(scale, scale);
+        p.setClipRect(QRectF(QPointF(), pages.PageSize));
+        pages.PaintPage(p, i);
+        p.restore();
+    }
+    if (!p.end()) return failure(QStringLiteral("The printer or file could not finish the pages."));
+    return {};
+}
+
+TOutputResult PaintPages(const TPageSource& pages, QPagedPaintDevice& device)
+{
+    return PaintPages(pages, device, 0, pages.PageCount - 1);
+}
+
+void FitPrinterToPages(const TPageSource& pages, QPrinter& printer)
+{
+    if (!CheckPages(pages)) return;
+    printer.setPageSize(pageSizeOf(pages));
+    printer.setPageOrientation(orientationOf(pages));
+}
+
+TOutputResult WritePdf(const TPageSource& pages, const QString& file)
+{
+    if (auto ok = CheckPages(pages); !ok) return ok;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return failure(QStringLiteral("%1 cannot be written: %2").arg(file, out.errorString()));
+    TOutputResult painted;
+    {
+        QPdfWriter writer(&out);
+        writer.setCreator(QStringLiteral("VOXA"));
+        writer.setPageLayout(
+            QPageLayout(pageSizeOf(pages), orientationOf(pages), QMarginsF(), QPageLayout::Point));
+        painted = PaintPages(pages, writer);
+    }
+    if (!painted) {
+        out.cancelWriting();
+        return painted;
+    }
+    if (!out.commit())
+        return failure(QStringLiteral("%1 cannot be written: %2").arg(file, out.errorString()));
+    return {};
+}
+
 bool PrintPictures(const QVector<QImage>& pictures, QPrinter& printer)
 {
-    if (pictures.isEmpty()) return false;
-    QPainter p;
-    if (!p.begin(&printer)) return false;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSizeF page(area.width(), area.height());
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (i > 0 && !printer.newPage()) {
-            p.end();
-            return false;
-        }
-        const QImage& picture = pictures[i];
-        const double scale = std::min(page.width() / picture.width(), page.height() / picture.height());
-        const QSizeF size(picture.width() * scale, picture.height() * scale);
-        p.drawImage(QRectF(QPointF((page.width() - size.width()) / 2, 0), size), picture);
-    }
-    return p.end();
+    return !pictures.isEmpty() && PaintPages(ImagePages(pictures), printer).has_value();
 }
 
 } // namespace gui

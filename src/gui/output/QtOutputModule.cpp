@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace gui {
@@ -14,21 +15,70 @@ namespace {
 
 class TQtOutputModule : public TOutputModule {
   public:
-    TTimeChart* CreateTimeChart(QWidget* parent, const QString& objectName,
-                                const TTimeChartStyle& style) override
+    TTimeChart* CreateChart(QWidget* parent, const QString& objectName,
+                            const TChartDescription& description) override
     {
-        auto* chart = new TQtTimeChart(parent, style);
+        auto* chart = new TQtTimeChart(parent, description);
         chart->setObjectName(objectName);
         return chart;
     }
 
-    bool PrintPictures(const QVector<QImage>& pictures, QWidget* parent) override
+    void RenderChart(const TChartDescription& description, QPainter& painter, const QRectF& target) override
     {
-        if (pictures.isEmpty()) return false;
+        const QSize size = target.size().toSize();
+        if (size.isEmpty()) return;
+        // The screen's own widget, never shown, so that a picture looks as the chart does.
+        TQtTimeChart chart(nullptr, description);
+        chart.setAttribute(Qt::WA_DontShowOnScreen);
+        chart.resize(size);
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / size.width(), target.height() / size.height());
+        // The widget's own render sends the resize the hidden chart lays itself out by.
+        static_cast<QWidget&>(chart).render(&painter, QPoint(), QRegion(),
+                                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.restore();
+    }
+
+    QImage ChartImage(const TChartDescription& description, const QSize& size) override
+    {
+        if (size.isEmpty()) return {};
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        RenderChart(description, p, QRectF(QPointF(), QSizeF(size)));
+        return image;
+    }
+
+    TOutputResult Preview(const TPageSource& pages, QWidget* parent) override
+    {
+        if (auto ok = CheckPages(pages); !ok) return ok;
         QPrinter printer(QPrinter::HighResolution);
+        FitPrinterToPages(pages, printer);
+        QPrintPreviewDialog dialog(&printer, parent);
+        TOutputResult painted;
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&](QPrinter* target) { painted = PaintPages(pages, *target); });
+        dialog.exec();
+        return painted;
+    }
+
+    TOutputResult Print(const TPageSource& pages, QWidget* parent) override
+    {
+        if (auto ok = CheckPages(pages); !ok) return ok;
+        QPrinter printer(QPrinter::HighResolution);
+        FitPrinterToPages(pages, printer);
         QPrintDialog dialog(&printer, parent);
-        if (dialog.exec() != QDialog::Accepted) return false;
-        return gui::PrintPictures(pictures, printer);
+        dialog.setMinMax(1, pages.PageCount);
+        if (dialog.exec() != QDialog::Accepted) return std::unexpected(TOutputFailure{true, QString()});
+        if (printer.printRange() != QPrinter::PageRange) return PaintPages(pages, printer);
+        return PaintPages(pages, printer, printer.fromPage() - 1, printer.toPage() - 1);
+    }
+
+    TOutputResult ExportPdf(const TPageSource& pages, const QString& file) override
+    {
+        return WritePdf(pages, file);
     }
 };
 
@@ -36,8 +86,14 @@ class TQtOutputModule : public TOutputModule {
 
 } // namespace gui
 
-extern "C" Q_DECL_EXPORT gui::TOutputModule* korimo_output_module()
+extern "C" {
+
+Q_DECL_EXPORT gui::TOutputModule* korimo_output_module()
 {
     static gui::TQtOutputModule module;
     return &module;
+}
+
+Q_DECL_EXPORT extern const char korimo_output_module_iid[];
+const char korimo_output_module_iid[] = KORIMO_OUTPUT_MODULE_IID;
 }

@@ -62,6 +62,22 @@ constexpr int ColAllowed = 94;
 constexpr int ColRate = 54;
 constexpr int ColExplain = 34;
 
+// The chart of a move: speed against the left axis, displacement (twice as
+// wide) against the right, over time. Titles and fonts are kept from shown,
+// the chart as the translation left it.
+TChartDescription motionChart(const sizing::TMotionResult& r, TChartDescription shown)
+{
+    shown.Series = {{"Speed", r.Speed, SpeedColour, 1.5, TChartSide::Left},
+                    {"Position", r.Position, PositionColour, 3.0, TChartSide::Right}};
+    shown.Left.Scale = r.Left;
+    shown.Left.Colour = SpeedColour;
+    shown.Right.Scale = r.Right;
+    shown.Right.Colour = PositionColour;
+    shown.Bottom.Scale = r.Bottom;
+    shown.Bottom.Colour = Ink;
+    return shown;
+}
+
 sizing::TBaseClass& base()
 {
     return *sizing::BaseClass();
@@ -306,7 +322,7 @@ QWidget* TFrmResult::BuildLeftColumn(QWidget* parent)
         pl->setSpacing(2);
         QString why;
         if (TOutputModule* output = OutputModule(&why)) {
-            m_timeChart = output->CreateTimeChart(page, "ChartTime", {SpeedColour, PositionColour, Ink});
+            m_timeChart = output->CreateChart(page, "ChartTime", motionChart({}, {}));
             pl->addWidget(m_timeChart->View(), 1);
         }
         else {
@@ -1253,7 +1269,7 @@ void TFrmResult::ShowMotion()
     else
         m_t5.field->clear();
     m_t.unit->SetValue(r.T);
-    if (m_timeChart) m_timeChart->ShowCurves(r.Speed, r.Position, r.Left, r.Right, r.Bottom);
+    if (m_timeChart) m_timeChart->Show(motionChart(r, m_timeChart->Description()));
 }
 
 void TFrmResult::ReportMotionError()
