@@ -187,6 +187,14 @@ int selectCsv(Engine& e, const QString& path)
     return anyError ? 1 : 0;
 }
 
+// The language file of a language name; a name that is none of the
+// program's languages (a path, say) names no file.
+QString languageFile(const QString& language)
+{
+    if (!sizing::LanguageNames.contains(language)) return {};
+    return sizing::TBaseClass::LanguageFilePath(language);
+}
+
 // What the result page is shown with besides the numbers: the settings of
 // the program folder, the program's language (unit names, range separator)
 // and the unit tables with the default unit scheme.
@@ -197,7 +205,7 @@ struct ResultView {
 
     explicit ResultView(sizing::TDM& dm)
         : settings(sizing::ReadResultSettings(sizing::SystemIniPath(sizing::ProgramFolder()))),
-          lan(sizing::TBaseClass::LanguageFilePath(settings.DefaultLanguage)), units(dm)
+          lan(languageFile(settings.DefaultLanguage)), units(dm)
     {
         units.LoadSeriesParameters(sizing::ActuatorFamily);
     }

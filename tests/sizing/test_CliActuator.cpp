@@ -202,6 +202,16 @@ TEST_F(CliActuator, ResultFollowsTheSettingsOfTheProgramFolder)
         EXPECT_EQ(row1["allowed"].toString(), c.row1Allowed);
         EXPECT_EQ(row1["rate"].toString(), "100.0%");
     }
+
+    // A language setting that is no language of the program (here a path that
+    // leads to one) reads no file: the database's unit names are shown.
+    testsupport::SetSystemKey(home.path(), "DefaultSchemeID", "0");
+    testsupport::SetSystemKey(home.path(), "DefaultLanguage", "../Language/English");
+    const CliRun r =
+        runCli({"--home", home.path(), "actuator", "result", "--conditions", file, "--model", model});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.json["rows"].toArray()[0].toObject()["unit"].toString(), "mm/s2");
+    EXPECT_EQ(r.json["rows"].toArray()[0].toObject()["allowed"].toString(), "0 - 3000");
 }
 
 TEST_F(CliActuator, ResultOfAPushingApplicationShowsItsPushingLines)
