@@ -1,14 +1,12 @@
 // korimo-size actuator …, motion …, curve …: the actuator engine without a window.
 #include "cli/Commands.h"
 
-#include "sizing/actuator/ConditionCase.h"
 #include "sizing/actuator/ConditionsJson.h"
 #include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
-#include "sizing/core/NumberText.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
 #include "sizing/locale/UnitManage.h"
@@ -230,45 +228,15 @@ QJsonObject shownJson(const ResultView& view, sizing::TUnitBinding binding, doub
 
 QJsonArray conditionLinesJson(const ResultView& view, const sizing::TConditionJudge& c)
 {
-    using L = sizing::TConditionLine;
-    const auto number = [&c](L line) -> std::optional<double> {
-        switch (line) {
-        case L::Stroke: return c.Stroke;
-        case L::Temperature: return c.Temperature;
-        case L::PushingForce: return c.F;
-        case L::JigMass: return c.m_jig;
-        case L::L: return c.L;
-        case L::WorkMass: return c.m;
-        case L::Speed: return c.V;
-        case L::Lx: return c.Lx;
-        case L::Ly: return c.Ly;
-        case L::Lz: return c.Lz;
-        case L::Acceleration: return c.a1;
-        case L::Deceleration: return c.a2;
-        default: return std::nullopt;
-        }
-    };
+    // The condition screen's display texts (type, application, guide, drive,
+    // mounting) are translated choices this tool does not have: those lines
+    // come without value.
     QJsonArray lines;
-    for (const L line : sizing::ConditionLines(sizing::ConditionCase(c), c.Mounting)) {
-        QJsonObject o{{"line", sizing::ConditionLineName(line)}};
-        if (const auto x = number(line)) {
-            const QJsonObject shown = shownJson(view, sizing::ConditionBinding(line), *x);
-            o["value"] = shown["value"];
-            o["unit"] = shown["unit"];
-        }
-        else if (line == L::DutyRatio) {
-            // Written as it was entered, beside its button's unit.
-            const auto unit = sizing::BoundUnit(view.units, view.scheme(), sizing::ConditionBinding(line));
-            o["value"] = sizing::GeneralNumber(c.Time_Ratio, QLocale::c());
-            o["unit"] = unit ? sizing::UnitCaption(*unit->Shown(), view.language()) : QString();
-        }
-        else if (line == L::Voltage) {
-            o["value"] = c.Voltage;
-        }
-        else if (line == L::MotorType) {
-            o["value"] = c.MotorType;
-        }
-        // The other text lines are the condition screen's translated choices.
+    for (const sizing::TShownLine& l :
+         sizing::ShownConditionLines(view.units, view.language(), view.scheme(), c, nullptr, QLocale::c())) {
+        QJsonObject o{{"line", sizing::ConditionLineName(l.Line)}};
+        if (l.Value) o["value"] = *l.Value;
+        if (!l.Unit.isEmpty()) o["unit"] = l.Unit;
         lines.append(o);
     }
     return lines;

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace gui;
@@ -223,6 +224,65 @@ class ResultRowsCliTest : public ::testing::Test {
         }
     }
 
+    // The condition block: the lines the command line names, in its order
+    // and no others; their values and units where it gives them.
+    void CompareConditions(TFrmResult* page, const QJsonArray& lines)
+    {
+        const struct {
+            const char* line;
+            const char* field;
+            const char* unit;
+        } fields[] = {{"Type", "RetType_in", nullptr},
+                      {"Application", "RetApplication_in", nullptr},
+                      {"Guide", "RetGuide_in", nullptr},
+                      {"Drive", "RetDrive_In", nullptr},
+                      {"Mounting", "RetMounting_in", nullptr},
+                      {"Stroke", "RetStroke_in", "SBStroke_in"},
+                      {"Temperature", "RetTemperature_in", "SBTemperature_in"},
+                      {"PushingForce", "RetF_in", "SBF_in"},
+                      {"JigMass", "Retm_jig", "SBm_jig"},
+                      {"DutyRatio", "Retratio_in", "SBratio_in"},
+                      {"L", "RetL_in", "SBL_in"},
+                      {"WorkMass", "Retm_in", "SBm_in"},
+                      {"Speed", "RetV_in", "SBV_in"},
+                      {"Lx", "RetLx_in", "SBLx_in"},
+                      {"Ly", "RetLy_in", "SBLy_in"},
+                      {"Lz", "RetLz_in", "SBLz_in"},
+                      {"Acceleration", "Reta1_in", "SBa1_in"},
+                      {"Deceleration", "Reta2_in", "SBa2_in"},
+                      {"Voltage", "RetVoltage_in", nullptr},
+                      {"MotorType", "RetMotor_type_in", nullptr}};
+        QStringList named;
+        int previous = -1;
+        for (const auto& l : lines) {
+            const QJsonObject o = l.toObject();
+            const QString name = o["line"].toString();
+            named << name;
+            SCOPED_TRACE(name.toStdString());
+            const auto* f = std::find_if(std::begin(fields), std::end(fields),
+                                         [&](const auto& x) { return name == x.line; });
+            ASSERT_NE(f, std::end(fields));
+            auto* field = page->findChild<QLineEdit*>(f->field);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->isVisible());
+            const int y = field->mapTo(page, QPoint()).y();
+            EXPECT_GT(y, previous);
+            previous = y;
+            if (o.contains("value")) {
+                EXPECT_EQ(field->text(), o["value"].toString());
+            }
+            if (f->unit && o.contains("unit")) {
+                EXPECT_EQ(unitText(page, f->unit), o["unit"].toString());
+            }
+        }
+        for (const auto& f : fields)
+            if (!named.contains(f.line)) {
+                auto* field = page->findChild<QLineEdit*>(f.field);
+                ASSERT_NE(field, nullptr) << f.field;
+                EXPECT_FALSE(field->isVisible()) << f.line;
+            }
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<StartedProgram> program;
 };
@@ -269,6 +329,7 @@ TEST_F(ResultRowsCliTest, ThePageAndTheCommandLineShowTheSameRowsInTheDefaultUni
         const CliRun cli = Cli(c.mode, conditions, model);
         ASSERT_EQ(cli.exitCode, 0) << cli.out.toStdString();
         Compare(page, cli.json);
+        CompareConditions(page, cli.json["conditions"].toArray());
     }
 }
 
@@ -290,5 +351,6 @@ TEST_F(ResultRowsCliTest, BothFollowTheInchPoundSchemeAndTheStartPointModulusOfS
         EXPECT_EQ(cli.json["scheme"].toInt(), 1);
         EXPECT_EQ(cli.json["rows"].toArray()[0].toObject()["unit"].toString(), QString::fromUtf8("inch/s²"));
         Compare(page, cli.json);
+        CompareConditions(page, cli.json["conditions"].toArray());
     }
 }

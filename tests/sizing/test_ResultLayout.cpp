@@ -74,6 +74,39 @@ TEST(ResultLayout, EveryLineHasItsOwnName)
     EXPECT_FALSE(all.contains(QString()));
 }
 
+TEST(ResultLayout, NumericLinesShowTheirFieldOfTheRecord)
+{
+    TConditionJudge c;
+    c.Stroke = 1;
+    c.Temperature = 2;
+    c.F = 3;
+    c.m_jig = 4;
+    c.L = 5;
+    c.m = 6;
+    c.V = 7;
+    c.Lx = 8;
+    c.Ly = 9;
+    c.Lz = 10;
+    c.a1 = 11;
+    c.a2 = 12;
+    c.Time_Ratio = 13;
+    using L = TConditionLine;
+    const struct {
+        L line;
+        double value;
+    } numbers[] = {{L::Stroke, 1}, {L::Temperature, 2}, {L::PushingForce, 3},  {L::JigMass, 4},
+                   {L::L, 5},      {L::WorkMass, 6},    {L::Speed, 7},         {L::Lx, 8},
+                   {L::Ly, 9},     {L::Lz, 10},         {L::Acceleration, 11}, {L::Deceleration, 12}};
+    for (const auto& n : numbers) {
+        const auto x = ConditionLineNumber(n.line, c);
+        ASSERT_TRUE(x.has_value()) << ConditionLineName(n.line).toStdString();
+        EXPECT_EQ(*x, n.value) << ConditionLineName(n.line).toStdString();
+    }
+    for (L text :
+         {L::Type, L::Application, L::Guide, L::Drive, L::Mounting, L::DutyRatio, L::Voltage, L::MotorType})
+        EXPECT_FALSE(ConditionLineNumber(text, c).has_value()) << ConditionLineName(text).toStdString();
+}
+
 TEST(ResultLayout, EachRowExplainsItselfWithTheKeyOfItsCase)
 {
     const auto record = [](int type, int use, int mounting, int motor, const char* series) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace sizing;
 
@@ -260,4 +261,92 @@ TEST_F(ResultUnitsTest, TheRowsStartInTheSchemesUnits)
         EXPECT_FALSE(inch[std::size_t(n - 1)].IsDefault()) << n;
     EXPECT_TRUE(inch[7].IsDefault());
     EXPECT_DOUBLE_EQ(inch[0].FromDefault(2540), 100);
+}
+
+TEST_F(ResultUnitsTest, TheConditionBlockIsFilledLineByLineInTheSchemesUnits)
+{
+    // Rod pushing with the second guide choice, horizontal: case 4 with L.
+    TConditionJudge c;
+    c.TypeID = 1;
+    c.Series = "QDR";
+    c.Use = 1;
+    c.Guide = 1;
+    c.Mounting = 0;
+    c.Stroke = 100;
+    c.Temperature = 25;
+    c.F = 100;
+    c.m_jig = 0.5;
+    c.Time_Ratio = 12.5;
+    c.L = 10;
+    c.V = 20;
+    c.a1 = 1000;
+    c.a2 = 2000;
+    c.Voltage = "DC24V";
+    c.MotorType = "Step";
+    TActuatorConditionStr texts;
+    texts.TypeText = "Rod";
+    texts.UseText = "Pushing";
+    texts.GuideText = "None";
+    texts.DriveText = "Screw";
+    texts.MountingText = "Horizontal";
+
+    struct Line {
+        const char* line;
+        const char* value; // nullptr: no value
+        const char* unit;
+    };
+    const std::vector<Line> plain{
+        {"Type", "Rod", ""},
+        {"Application", "Pushing", ""},
+        {"Guide", "None", ""},
+        {"Mounting", "Horizontal", ""},
+        {"Stroke", "100", "mm"},
+        {"Temperature", "25", "°C"},
+        {"PushingForce", "100.0", "N"},
+        {"JigMass", "0.50", "kg"},
+        {"DutyRatio", "12.5", "%"},
+        {"L", "10", "mm"},
+        {"Speed", "20", "mm/s"},
+        {"Acceleration", "1000", "mm/s²"},
+        {"Deceleration", "2000", "mm/s²"},
+        {"Voltage", "DC24V", ""},
+        {"MotorType", "Step", ""},
+    };
+    std::vector<Line> inch = plain;
+    inch[4] = {"Stroke", "3.94", "inch"};
+    inch[5] = {"Temperature", "77", "°F"};
+    inch[6] = {"PushingForce", "22.48", "lbf"};
+    inch[7] = {"JigMass", "1.10", "lb"};
+    inch[9] = {"L", "0.39", "inch"};
+    inch[10] = {"Speed", "0.79", "inch/s"};
+    inch[11] = {"Acceleration", "39.4", "inch/s²"};
+    inch[12] = {"Deceleration", "78.7", "inch/s²"};
+    std::vector<Line> untold = plain;
+    for (int i : {0, 1, 2, 3})
+        untold[std::size_t(i)].value = nullptr;
+
+    const struct {
+        const char* name;
+        int scheme;
+        const TActuatorConditionStr* texts;
+        const std::vector<Line>& expected;
+    } cases[] = {{"default units", 0, &texts, plain},
+                 {"inch-pound", InchPound, &texts, inch},
+                 {"no display texts", 0, nullptr, untold}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QList<TShownLine> lines =
+            ShownConditionLines(*s_units, s_lan, k.scheme, c, k.texts, QLocale::c());
+        ASSERT_EQ(lines.size(), qsizetype(k.expected.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line& e = k.expected[std::size_t(i)];
+            SCOPED_TRACE(e.line);
+            EXPECT_EQ(ConditionLineName(lines[i].Line), e.line);
+            EXPECT_EQ(lines[i].Value.has_value(), e.value != nullptr);
+            if (e.value) {
+                EXPECT_EQ(*lines[i].Value, QString::fromUtf8(e.value));
+            }
+            EXPECT_EQ(lines[i].Unit, QString::fromUtf8(e.unit));
+        }
+    }
 }

@@ -86,6 +86,25 @@ QString ConditionLineName(TConditionLine line)
     return {};
 }
 
+std::optional<double> ConditionLineNumber(TConditionLine line, const TConditionJudge& c)
+{
+    switch (line) {
+    case TConditionLine::Stroke: return c.Stroke;
+    case TConditionLine::Temperature: return c.Temperature;
+    case TConditionLine::PushingForce: return c.F;
+    case TConditionLine::JigMass: return c.m_jig;
+    case TConditionLine::L: return c.L;
+    case TConditionLine::WorkMass: return c.m;
+    case TConditionLine::Speed: return c.V;
+    case TConditionLine::Lx: return c.Lx;
+    case TConditionLine::Ly: return c.Ly;
+    case TConditionLine::Lz: return c.Lz;
+    case TConditionLine::Acceleration: return c.a1;
+    case TConditionLine::Deceleration: return c.a2;
+    default: return std::nullopt;
+    }
+}
+
 TExplanation ExplanationFor(int row, const TConditionJudge& c)
 {
     const bool rod = c.TypeID == 1;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace sizing {
 
@@ -44,6 +45,12 @@ QList<TConditionLine> ConditionLines(int conditionCase, int mounting);
 // A stable name of a line ("Type", "PushingForce", "Lx", ...), for output
 // that names lines.
 QString ConditionLineName(TConditionLine line);
+
+// The number a numeric line shows, in its default unit: stroke, temperature,
+// pushing force, jig mass, L, work mass, speed, the overhangs, acceleration
+// and deceleration of the record. Nothing for the text lines and the duty
+// ratio (written as it was entered, without conversion).
+std::optional<double> ConditionLineNumber(TConditionLine line, const TConditionJudge& record);
 
 // The explanation a result row's button gives in check mode: the message
 // key, and whether the box is titled with the general caption (the text of

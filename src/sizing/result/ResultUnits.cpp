@@ -1,5 +1,7 @@
 #include "sizing/result/ResultUnits.h"
 
+#include "sizing/actuator/ConditionCase.h"
+#include "sizing/core/NumberText.h"
 #include "sizing/locale/UnitText.h"
 #include "sizing/locale/XMLLan.h"
 
@@ -128,6 +130,46 @@ std::optional<TShownText> ShownText(const TUnitManage& units, const TXMLLan* lan
     const std::optional<TBoundUnit> b = BoundUnit(units, schemeId, binding, unitIndex);
     if (!b) return std::nullopt;
     return TShownText{UnitCaption(*b->Shown(), lan), ShownValueText(*b, x, locale)};
+}
+
+QList<TShownLine> ShownConditionLines(const TUnitManage& units, const TXMLLan* lan, int schemeId,
+                                      const TConditionJudge& c, const TActuatorConditionStr* texts,
+                                      const QLocale& locale)
+{
+    using L = TConditionLine;
+    QList<TShownLine> out;
+    for (const L line : ConditionLines(ConditionCase(c), c.Mounting)) {
+        TShownLine shown;
+        shown.Line = line;
+        const TUnitBinding binding = ConditionBinding(line);
+        const std::optional<TBoundUnit> unit = BoundUnit(units, schemeId, binding);
+        if (unit) shown.Unit = UnitCaption(*unit->Shown(), lan);
+        if (const std::optional<double> x = ConditionLineNumber(line, c)) {
+            // A button without its parameter leaves its field as it was: empty.
+            shown.Value = unit ? ShownValueText(*unit, *x, locale) : QString();
+        }
+        else if (line == L::DutyRatio) {
+            shown.Value = GeneralNumber(c.Time_Ratio, locale);
+        }
+        else if (line == L::Voltage) {
+            shown.Value = c.Voltage;
+        }
+        else if (line == L::MotorType) {
+            shown.Value = c.MotorType;
+        }
+        else if (texts) {
+            switch (line) {
+            case L::Type: shown.Value = texts->TypeText; break;
+            case L::Application: shown.Value = texts->UseText; break;
+            case L::Guide: shown.Value = texts->GuideText; break;
+            case L::Drive: shown.Value = texts->DriveText; break;
+            case L::Mounting: shown.Value = texts->MountingText; break;
+            default: break;
+            }
+        }
+        out << shown;
+    }
+    return out;
 }
 
 TShownRow ShownRow(const TResultRow& row, const TBoundUnit& unit, const TXMLLan* lan,

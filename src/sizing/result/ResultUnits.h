@@ -1,9 +1,11 @@
 #pragma once
 
+#include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/result/ResultLayout.h"
 #include "sizing/result/ResultRow.h"
 
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -94,6 +96,24 @@ struct TShownText {
 std::optional<TShownText> ShownText(const TUnitManage& units, const TXMLLan* lan, int schemeId,
                                     TUnitBinding binding, double x, const QLocale& locale = QLocale(),
                                     std::optional<int> unitIndex = std::nullopt);
+
+// One line of the condition block as the page fills it. Value is empty
+// (nullopt) for a text line whose display text was not given.
+struct TShownLine {
+    TConditionLine Line = TConditionLine::Type;
+    std::optional<QString> Value;
+    QString Unit; // the caption of the line's unit button; empty without one
+};
+
+// The condition block of a record, top to bottom (ConditionLines of its
+// ConditionCase and Mounting): the numeric lines through their unit buttons
+// in the scheme's units; the duty ratio in general notation beside its
+// button's unit; voltage and motor type as the record holds them; type,
+// application, guide, drive and mounting from the condition screen's display
+// texts when they are given.
+QList<TShownLine> ShownConditionLines(const TUnitManage& units, const TXMLLan* lan, int schemeId,
+                                      const TConditionJudge& record, const TActuatorConditionStr* texts,
+                                      const QLocale& locale = QLocale());
 
 // The texts of one result row as the page shows them.
 struct TShownRow {
