@@ -45,7 +45,8 @@ TUnitBinding ConditionBinding(TConditionLine line);
 TUnitBinding TimeBinding(TTimeField field);
 
 // A parameter and the positions in its Units of the unit a button shows and
-// of the parameter's default unit.
+// of the parameter's default unit. Para points into the unit manager: it is
+// good until the manager's parameter list is reloaded.
 struct TBoundUnit {
     const TSinglePara* Para = nullptr;
     TShownUnit Index;
