@@ -5,10 +5,16 @@
 #include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
 #include "sizing/actuator/SelectionEngine.h"
+#include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
+#include "sizing/locale/UnitManage.h"
+#include "sizing/locale/XMLLan.h"
 #include "sizing/result/MotionTimes.h"
+#include "sizing/result/ResultLayout.h"
 #include "sizing/result/ResultModel.h"
+#include "sizing/result/ResultUnits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +185,135 @@ int selectCsv(Engine& e, const QString& path)
     return anyError ? 1 : 0;
 }
 
+// The language file of a language name; a name that is none of the
+// program's languages (a path, say) names no file.
+QString languageFile(const QString& language)
+{
+    if (!sizing::LanguageNames.contains(language)) return {};
+    return sizing::TBaseClass::LanguageFilePath(language);
+}
+
+// What the result page is shown with besides the numbers: the settings of
+// the program folder, the program's language (unit names, range separator)
+// and the unit tables with the default unit scheme.
+struct ResultView {
+    sizing::ResultSettings settings;
+    sizing::TXMLLan lan;
+    sizing::TUnitManage units;
+
+    explicit ResultView(sizing::TDM& dm)
+        : settings(sizing::ReadResultSettings(sizing::SystemIniPath(sizing::ProgramFolder()))),
+          lan(languageFile(settings.DefaultLanguage)), units(dm)
+    {
+        units.LoadSeriesParameters(sizing::ActuatorFamily);
+    }
+    // Without a usable language file the database's unit names are shown.
+    const sizing::TXMLLan* language() const { return lan.isLoaded() ? &lan : nullptr; }
+    QString rangeSeparator() const
+    {
+        const QString fallback = sizing::TResultOptions{}.RangeSeparator;
+        return lan.isLoaded() ? lan.TryMessageText("MSGLianJie").value_or(fallback) : fallback;
+    }
+    int scheme() const { return settings.DefaultSchemeID; }
+};
+
+// A value and its unit caption as a field of the result page shows them.
+QJsonObject shownJson(const ResultView& view, sizing::TUnitBinding binding, double x)
+{
+    const auto shown =
+        sizing::ShownText(view.units, view.language(), view.scheme(), binding, x, QLocale::c());
+    if (!shown) return QJsonObject{{"value", QJsonValue::Null}, {"unit", QJsonValue::Null}};
+    return QJsonObject{{"value", shown->Value}, {"unit", shown->Unit}};
+}
+
+QJsonArray conditionLinesJson(const ResultView& view, const sizing::TConditionJudge& c)
+{
+    // The condition screen's display texts (type, application, guide, drive,
+    // mounting) are translated choices this tool does not have: those lines
+    // come without value.
+    QJsonArray lines;
+    for (const sizing::TShownLine& l :
+         sizing::ShownConditionLines(view.units, view.language(), view.scheme(), c, nullptr, QLocale::c())) {
+        QJsonObject o{{"line", sizing::ConditionLineName(l.Line)}};
+        if (l.Value) o["value"] = *l.Value;
+        if (!l.Unit.isEmpty()) o["unit"] = l.Unit;
+        lines.append(o);
+    }
+    return lines;
+}
+
+int result(Engine& e, const sizing::TConditionJudge& c, const QString& model, int workMode)
+{
+    const ResultView view(*e.dm);
+    sizing::TResultOptions options;
+    options.WorkMode = workMode;
+    options.Locale = QLocale::c();
+    options.StartPointModulus = view.settings.StartPointModulus;
+    options.StartSelectModulus = view.settings.StartSelectModulus;
+    options.RangeSeparator = view.rangeSeparator();
+    sizing::TEngineContext ctx = e.ctx();
+    sizing::TResultModel result(ctx, options);
+    if (!result.Open(model)) return Fail("no model " + model + " in the database");
+    // The rows are judged in the units they are shown in, as on the page.
+    result.SetRowUnits(sizing::SchemeRowUnits(view.units, view.scheme()));
+    result.FillResultRows(c);
+    const sizing::TWorkingValues working = result.InitialWorkingValues(c);
+    const sizing::TMotionOutcome& motion = result.CalcMotionTimes(working, c.Use == 1);
+
+    QJsonArray rows;
+    for (const sizing::TResultRow& r : result.Rows()) {
+        // A parameter the tables lack leaves the row in its default unit, without caption.
+        const auto unit = sizing::BoundUnit(view.units, view.scheme(), sizing::RowBinding(r.Row));
+        const sizing::TShownRow shown = sizing::ShownRow(
+            r, unit.value_or(sizing::TBoundUnit{}), view.language(), options.RangeSeparator, options.Locale);
+        rows.append(QJsonObject{{"row", r.Row},
+                                {"applies", r.Applies},
+                                {"place", r.Place},
+                                {"unit", shown.Unit},
+                                {"value", shown.Value},
+                                {"lower", shown.Lower},
+                                {"upper", shown.Upper},
+                                {"allowed", shown.Allowed},
+                                {"rate", shown.Rate},
+                                {"verdict", verdictText(shown.Verdict)}});
+    }
+    QJsonObject out{{"model", model}, {"rows", rows}, {"verdict", verdictText(result.Overall())}};
+    out["scheme"] = view.scheme();
+
+    using W = sizing::TWorkingField;
+    out["working"] = QJsonObject{
+        {"a1", shownJson(view, sizing::WorkingBinding(W::Acceleration), working.a1)},
+        {"a2", shownJson(view, sizing::WorkingBinding(W::Deceleration), working.a2)},
+        {"Stroke", shownJson(view, sizing::WorkingBinding(W::Stroke), working.Stroke)},
+        {"V", shownJson(view, sizing::WorkingBinding(W::Speed), working.V)},
+        {"StartPoint", shownJson(view, sizing::WorkingBinding(W::StartPoint), working.StartPoint)},
+        {"PushingSpeed", shownJson(view, sizing::WorkingBinding(W::PushingSpeed), working.PushingSpeed)},
+    };
+    if (motion) {
+        out["times"] = QJsonObject{
+            {"T1", motion->T1}, {"T2", motion->T2}, {"T3", motion->T3}, {"T5", motion->T5}, {"T", motion->T}};
+        using T = sizing::TTimeField;
+        QJsonObject t5 = shownJson(view, sizing::TimeBinding(T::T5), motion->T5);
+        // A transfer has no pushing time: its field stays empty.
+        if (!motion->HasT5) t5["value"] = QString();
+        out["timesShown"] = QJsonObject{{"T1", shownJson(view, sizing::TimeBinding(T::T1), motion->T1)},
+                                        {"T2", shownJson(view, sizing::TimeBinding(T::T2), motion->T2)},
+                                        {"T3", shownJson(view, sizing::TimeBinding(T::T3), motion->T3)},
+                                        {"T5", t5},
+                                        {"T", shownJson(view, sizing::TimeBinding(T::T), motion->T)}};
+    }
+    else {
+        out["times"] = QJsonValue::Null;
+        out["timesShown"] = QJsonValue::Null;
+        out["timesError"] =
+            motion.error().MessageKey.isEmpty() ? motion.error().Text : motion.error().MessageKey;
+    }
+    out["conditions"] = conditionLinesJson(view, c);
+    if (const auto controller = result.Controller()) out["controller"] = *controller;
+    PrintJson(out);
+    return 0;
+}
+
 } // namespace
 
 int Actuator(const Options& o)
@@ -220,35 +355,7 @@ int Actuator(const Options& o)
     if (sub == "result") {
         const QString mode = opts->value("mode", "0");
         if (mode != "0" && mode != "3") return Fail("--mode must be 0 (selection) or 3 (check)", 2);
-        sizing::TResultOptions options;
-        options.WorkMode = mode.toInt();
-        options.Locale = QLocale::c();
-        sizing::TResultModel result(ctx, options);
-        if (!result.Open(model)) return Fail("no model " + model + " in the database");
-        result.FillResultRows(*c);
-        const auto working = result.InitialWorkingValues(*c);
-        const sizing::TMotionOutcome& motion = result.CalcMotionTimes(working, c->Use == 1);
-
-        QJsonArray rows;
-        for (const sizing::TResultRow& r : result.Rows()) {
-            rows.append(QJsonObject{{"row", r.Row},
-                                    {"applies", r.Applies},
-                                    {"value", r.ValueText},
-                                    {"allowed", r.AllowedText},
-                                    {"rate", r.RateText},
-                                    {"verdict", verdictText(r.Verdict)}});
-        }
-        QJsonObject out{{"model", model}, {"rows", rows}, {"verdict", verdictText(result.Overall())}};
-        if (motion) {
-            out["times"] = QJsonObject{{"T1", motion->T1}, {"T2", motion->T2}, {"T3", motion->T3},
-                                       {"T5", motion->T5}, {"T", motion->T}};
-        } else {
-            out["times"] = QJsonValue::Null;
-            out["timesError"] = motion.error().MessageKey.isEmpty() ? motion.error().Text : motion.error().MessageKey;
-        }
-        if (const auto controller = result.Controller()) out["controller"] = *controller;
-        PrintJson(out);
-        return 0;
+        return result(e, *c, model, mode.toInt());
     }
     return Fail("unknown actuator command: " + sub, 2);
 }

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,154 @@ TEST_F(CliActuator, CheckAndResultJudgeOneModel)
     const CliRun missing = runCli({"actuator", "result", "--conditions", file, "--model", "NO-SUCH' OR '1'='1"});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.json["error"].toString().contains("NO-SUCH"));
+}
+
+TEST_F(CliActuator, ResultRowsCarryTheirUnitsAndTheTextsOfTheDefaultScheme)
+{
+    const QString file = conditions(RodTransfer);
+    const QString model = runCli({"actuator", "select", "--conditions", file})
+                              .json["models"]
+                              .toArray()[0]
+                              .toObject()["Model_No"]
+                              .toString();
+    ASSERT_FALSE(model.isEmpty());
+    const CliRun r = runCli({"actuator", "result", "--conditions", file, "--model", model});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.json["scheme"].toInt(), 0);
+    const QJsonArray rows = r.json["rows"].toArray();
+    ASSERT_EQ(rows.size(), 9);
+    // Units of the shipped language; bounds with the decimals of their unit,
+    // values with the row's own in the default unit.
+    const struct {
+        int row;
+        const char* unit;
+        const char* value;
+        const char* allowed;
+        const char* rate;
+    } expected[] = {
+        {1, "mm/s²", "3000", "0 - 3000", "100.0%"},
+        {2, "mm/s²", "3000", "0 - 3000", "100.0%"},
+        {3, "mm/s", "200", "5 - 500", "40.0%"},
+        {4, "kg", "5.00", "0 - 6.00", "83.3%"},
+        {5, "N", "49.0", "0 - 0.0", ""},
+        {8, "%", "0.00", "0 - 1", ""},
+        {9, "N", "0.00", "0.0 - 0.0", ""},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.row);
+        const QJsonObject o = rows[e.row - 1].toObject();
+        EXPECT_EQ(o["row"].toInt(), e.row);
+        EXPECT_EQ(o["unit"].toString(), QString::fromUtf8(e.unit));
+        EXPECT_EQ(o["value"].toString(), e.value);
+        EXPECT_EQ(o["allowed"].toString(), e.allowed);
+        EXPECT_EQ(o["rate"].toString(), e.rate);
+    }
+    EXPECT_EQ(rows[3].toObject()["place"].toInt(), 4);
+    EXPECT_EQ(rows[4].toObject()["place"].toInt(), 0);
+
+    // Working values and times as their fields show them.
+    const QJsonObject working = r.json["working"].toObject();
+    EXPECT_EQ(working["Stroke"].toObject(), (QJsonObject{{"value", "100"}, {"unit", "mm"}}));
+    EXPECT_EQ(working["StartPoint"].toObject(), (QJsonObject{{"value", "80"}, {"unit", "mm"}}));
+    const QJsonObject shownTimes = r.json["timesShown"].toObject();
+    const QJsonObject times = r.json["times"].toObject();
+    EXPECT_EQ(shownTimes["T"].toObject()["unit"].toString(), "s");
+    EXPECT_EQ(shownTimes["T"].toObject()["value"].toString(), QString::number(times["T"].toDouble(), 'f', 3));
+    EXPECT_EQ(shownTimes["T5"].toObject()["value"].toString(), "") << "a transfer has no pushing time";
+
+    // The condition block of case 1, top to bottom.
+    QStringList lines;
+    for (const auto& l : r.json["conditions"].toArray())
+        lines << l.toObject()["line"].toString();
+    EXPECT_EQ(lines,
+              (QStringList{"Type", "Application", "Guide", "Mounting", "Stroke", "Temperature", "WorkMass",
+                           "Speed", "Acceleration", "Deceleration", "Voltage", "MotorType"}));
+    const QJsonObject mass = r.json["conditions"].toArray()[6].toObject();
+    EXPECT_EQ(mass["value"].toString(), "5.00");
+    EXPECT_EQ(mass["unit"].toString(), "kg");
+}
+
+TEST_F(CliActuator, ResultFollowsTheSettingsOfTheProgramFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(testsupport::CopyProgramFolder(home.path()));
+    const QString file = conditions(RodTransfer);
+    const QString model = runCli({"actuator", "select", "--conditions", file})
+                              .json["models"]
+                              .toArray()[0]
+                              .toObject()["Model_No"]
+                              .toString();
+    ASSERT_FALSE(model.isEmpty());
+
+    const struct {
+        const char* modulus;
+        const char* scheme;
+        const char* startPoint;
+        const char* startUnit;
+        const char* row1Unit;
+        const char* row1Value;
+        const char* row1Allowed;
+    } cases[] = {
+        {"0.8", "0", "80", "mm", "mm/s²", "3000", "0 - 3000"},
+        {"0.5", "0", "50", "mm", "mm/s²", "3000", "0 - 3000"},
+        // The inch-pound scheme: the start point of 100 mm × 0.25 in inch.
+        {"0.25", "1", "0.98", "inch", "inch/s²", "118.1", "0 - 118.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modulus << " scheme " << c.scheme);
+        testsupport::SetSystemKey(home.path(), "StartPointModulus", c.modulus);
+        testsupport::SetSystemKey(home.path(), "DefaultSchemeID", c.scheme);
+        const CliRun r =
+            runCli({"--home", home.path(), "actuator", "result", "--conditions", file, "--model", model});
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+        const QJsonObject start = r.json["working"].toObject()["StartPoint"].toObject();
+        EXPECT_EQ(start["value"].toString(), c.startPoint);
+        EXPECT_EQ(start["unit"].toString(), c.startUnit);
+        const QJsonObject row1 = r.json["rows"].toArray()[0].toObject();
+        EXPECT_EQ(row1["unit"].toString(), QString::fromUtf8(c.row1Unit));
+        EXPECT_EQ(row1["value"].toString(), c.row1Value);
+        EXPECT_EQ(row1["allowed"].toString(), c.row1Allowed);
+        EXPECT_EQ(row1["rate"].toString(), "100.0%");
+    }
+
+    // A language setting that is no language of the program (here a path that
+    // leads to one) reads no file: the database's unit names are shown.
+    testsupport::SetSystemKey(home.path(), "DefaultSchemeID", "0");
+    testsupport::SetSystemKey(home.path(), "DefaultLanguage", "../Language/English");
+    const CliRun r =
+        runCli({"--home", home.path(), "actuator", "result", "--conditions", file, "--model", model});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.json["rows"].toArray()[0].toObject()["unit"].toString(), "mm/s2");
+    EXPECT_EQ(r.json["rows"].toArray()[0].toObject()["allowed"].toString(), "0 - 3000");
+}
+
+TEST_F(CliActuator, ResultOfAPushingApplicationShowsItsPushingLines)
+{
+    // Rod, pushing, second guide choice, horizontal: case 4 with distance L.
+    const QString file = conditions(
+        R"({"Series":"QDR","TypeID":1,"Temperature":25,"Stroke":100,"StrokeStd":100,"Use":1,"Guide":1,)"
+        R"("Drive":1,"Mounting":0,"V":20,"F":100,"m_jig":0.5,"Time_Ratio":30,"L":10,"a1":1000,"a2":1000})");
+    const CliRun s = runCli({"actuator", "select", "--conditions", file});
+    ASSERT_EQ(s.json["code"].toInt(), 0) << s.out.toStdString();
+    const QString model = s.json["models"].toArray()[0].toObject()["Model_No"].toString();
+    const CliRun r = runCli({"actuator", "result", "--conditions", file, "--model", model, "--mode", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    QStringList lines;
+    for (const auto& l : r.json["conditions"].toArray())
+        lines << l.toObject()["line"].toString();
+    EXPECT_EQ(lines, (QStringList{"Type", "Application", "Guide", "Mounting", "Stroke", "Temperature",
+                                  "PushingForce", "JigMass", "DutyRatio", "L", "Speed", "Acceleration",
+                                  "Deceleration", "Voltage", "MotorType"}));
+    const QJsonObject ratio = r.json["conditions"].toArray()[8].toObject();
+    EXPECT_EQ(ratio["value"].toString(), "30");
+    EXPECT_EQ(ratio["unit"].toString(), "%");
+    // Pushing force fourth, the rod-end load fifth.
+    const QJsonArray rows = r.json["rows"].toArray();
+    EXPECT_EQ(rows[5].toObject()["place"].toInt(), 4);
+    EXPECT_EQ(rows[5].toObject()["value"].toString(), "100.0");
+    EXPECT_EQ(rows[5].toObject()["rate"].toString(), "-");
+    EXPECT_EQ(rows[4].toObject()["place"].toInt(), 5);
+    EXPECT_FALSE(r.json["timesShown"].toObject()["T5"].toObject()["value"].toString().isEmpty());
 }
 
 TEST_F(CliActuator, MotionGivesTimesSeriesAndAxesOrAClearRefusal)

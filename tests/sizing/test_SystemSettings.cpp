@@ -86,6 +86,35 @@ TEST_F(SystemSettingsTest, EarlySettingsReadTheThreeKeysWithTheirDefaults)
     }
 }
 
+TEST_F(SystemSettingsTest, ResultSettingsReadTheKeysOfTheActuatorResultWithTheirDefaults)
+{
+    struct Case {
+        QByteArray system; // empty: no file
+        double startPoint, startSelect;
+        int scheme;
+        const char* language;
+        int testData;
+    };
+    const Case cases[] = {
+        {"", 0.8, 0.6, 0, "English", 0},
+        {"StartPointModulus=0.5\nStartSelectModulus=0.25\nDefaultSchemeID=1\nDefaultLanguage=German\n"
+         "TESTDATAVISIBLE=1\n",
+         0.5, 0.25, 1, "German", 1},
+        {"StartPointModulus=much\nDefaultSchemeID=x\n", 0.8, 0.6, 0, "English", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system.constData());
+        QFile::remove(ini);
+        if (!c.system.isEmpty()) testsupport::writeFile(dir.path(), "System.ini", "[System]\n" + c.system);
+        const ResultSettings s = ReadResultSettings(ini);
+        EXPECT_DOUBLE_EQ(s.StartPointModulus, c.startPoint);
+        EXPECT_DOUBLE_EQ(s.StartSelectModulus, c.startSelect);
+        EXPECT_EQ(s.DefaultSchemeID, c.scheme);
+        EXPECT_EQ(s.DefaultLanguage, QString(c.language));
+        EXPECT_EQ(s.TestDataVisible, c.testData);
+    }
+}
+
 TEST(SystemSettings, InstallerIdentifiersMapToTheTenLanguages)
 {
     const std::pair<int, const char*> cases[] = {

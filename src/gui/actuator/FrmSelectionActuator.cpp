@@ -16,6 +16,7 @@
 #include "gui/locale/FormState.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/ConditionCase.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/UnitManage.h"
@@ -694,11 +695,9 @@ QString TFrmSelectionActuator::CaptionOf(const TValueField& f) const
 
 int TFrmSelectionActuator::ConditionCase() const
 {
-    const int t = std::max(0, m_cmbStyle->currentIndex());
-    int u = m_rdoUse2->isChecked() ? 2 : 1;
-    if (t == 0 && u == 1) u = 0;
-    const int g = (!m_pnlGuide->isHidden() && m_rdoIn->isChecked()) ? 1 : 2;
-    return u + 2 * t + g;
+    const bool guided = !m_pnlGuide->isHidden() && m_rdoIn->isChecked();
+    return sizing::ConditionCase(std::max(0, m_cmbStyle->currentIndex()) + 1, m_rdoUse2->isChecked() ? 1 : 0,
+                                 guided ? 0 : 1);
 }
 
 bool TFrmSelectionActuator::IsMarked(int page, int k) const
@@ -1052,10 +1051,9 @@ bool TFrmSelectionActuator::FillConditions(bool report)
     texts.ConditionCase = ConditionCase();
 
     sizing::TConditionJudge& c = base->ConditionJudge;
-    static const char* const series[] = {"QDR", "QDS", "QDT"};
     const int t = std::clamp(m_cmbStyle->currentIndex(), 0, 2);
     c.Temperature = Field("CBTemperature").sb->CurNum();
-    c.Series = QString::fromLatin1(series[t]);
+    c.Series = sizing::SeriesOfType(t + 1);
     c.TypeID = t + 1;
     c.Stroke = Field("CBStroke").sb->CurNum();
     c.StrokeStd = Field("CBStroke").sb->DefNum();

@@ -4,6 +4,7 @@
 #include "sizing/core/DM.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
 #include "sizing/locale/MessageKeys.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
@@ -95,19 +96,20 @@ void TBaseClass::ReadSettings()
 {
     const IniFile ini(ProgramFile("System.ini"));
     const QString s = "System";
+    const ResultSettings result = ReadResultSettings(ProgramFile("System.ini"));
     AreaProduct = ini.ReadInteger(s, "AreaProduct", 0);
-    DefaultLanguage = ini.ReadString(s, "DefaultLanguage", "English");
+    DefaultLanguage = result.DefaultLanguage;
     Version = ini.ReadString(s, "Version", QString());
-    TestDataVisible = quint8(ini.ReadInteger(s, "TESTDATAVISIBLE", 0) & 0xFF);
+    TestDataVisible = quint8(result.TestDataVisible & 0xFF);
     Language = DefaultLanguage;
-    startPointModulus = ini.ReadFloat(s, "StartPointModulus", 0.8);
-    startSelectModulus = ini.ReadFloat(s, "StartSelectModulus", 0.6);
+    startPointModulus = result.StartPointModulus;
+    startSelectModulus = result.StartSelectModulus;
     for (size_t i = 0; i < LanguageEnabledOrder.size(); ++i) {
         const QString name = LanguageEnabledOrder[i];
         LanguageEnabled[i] = ini.ReadInteger(s, name, name == "Russian" ? 0 : 1) == 1;
     }
     UnitFreedom = ini.ReadInteger(s, "UnitFreedom", 1) == 1;
-    DefaultSchemeID = ini.ReadInteger(s, "DefaultSchemeID", 0);
+    DefaultSchemeID = result.DefaultSchemeID;
     m_lan = std::make_unique<TXMLLan>(LanguageFilePath(Language));
 }
 

@@ -56,6 +56,18 @@ EarlySettings ReadEarlySettings(const QString& iniPath)
     return s;
 }
 
+ResultSettings ReadResultSettings(const QString& iniPath)
+{
+    const IniFile ini(iniPath);
+    ResultSettings s;
+    s.StartPointModulus = ini.ReadFloat(System, "StartPointModulus", s.StartPointModulus);
+    s.StartSelectModulus = ini.ReadFloat(System, "StartSelectModulus", s.StartSelectModulus);
+    s.DefaultSchemeID = ini.ReadInteger(System, "DefaultSchemeID", s.DefaultSchemeID);
+    s.DefaultLanguage = ini.ReadString(System, "DefaultLanguage", s.DefaultLanguage);
+    s.TestDataVisible = ini.ReadInteger(System, "TESTDATAVISIBLE", s.TestDataVisible);
+    return s;
+}
+
 QString LanguageFromInstallerId(int id)
 {
     switch (id) {

@@ -20,6 +20,18 @@ struct EarlySettings {
 };
 EarlySettings ReadEarlySettings(const QString& iniPath);
 
+// [System] keys that decide what an actuator result shows: read by the
+// application context at start-up and by the command-line tool, so that both
+// work out and write the same result.
+struct ResultSettings {
+    double StartPointModulus = 0.8;
+    double StartSelectModulus = 0.6;
+    int DefaultSchemeID = 0;
+    QString DefaultLanguage = "English";
+    int TestDataVisible = 0;
+};
+ResultSettings ReadResultSettings(const QString& iniPath);
+
 // Windows language identifier left by the installer -> language name; unknown -> "".
 QString LanguageFromInstallerId(int id);
 
