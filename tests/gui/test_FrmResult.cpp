@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
@@ -607,6 +608,7 @@ TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
     whileModal([&](QWidget* d) {
         ASSERT_NE(d, nullptr);
         seen = d->objectName();
+        EXPECT_EQ(d->parentWidget(), page);
         auto* grid = d->findChild<QTableWidget*>("StringGrid1");
         ASSERT_NE(grid, nullptr);
         ASSERT_NE(grid->item(0, 0), nullptr);
@@ -614,18 +616,22 @@ TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
     });
     click(page, "sbChange");
     EXPECT_EQ(seen, "FrmModelChange");
+    // Each dialog lives for its one showing.
+    EXPECT_TRUE(page->findChildren<QDialog*>().isEmpty());
     EXPECT_EQ(text(page, "RetModel_No"), model);
 
     seen.clear();
     whileModal([&](QWidget* d) {
         ASSERT_NE(d, nullptr);
         seen = d->objectName();
+        EXPECT_EQ(d->parentWidget(), page);
         auto* book = d->findChild<QStackedWidget*>("ImgBook");
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(book->currentIndex(), 0); // QDR
     });
     click(page, "sbSilSelect");
     EXPECT_EQ(seen, "FrmStyleImg");
+    EXPECT_TRUE(page->findChildren<QDialog*>().isEmpty());
 
     // Chart, pushing illustration (pushing chosen), chart again.
     auto* book = child<QStackedWidget>(page, "NBChart_illustrate");

@@ -465,9 +465,8 @@ void TFrmResult::SbSilSelectClick()
 {
     sizing::TBaseClass* base = context();
     if (!base) return;
-    auto* dialog = new TFrmStyleImg(workMode(), base->Language, base->ConditionJudge.Series, this);
-    dialog->exec();
-    delete dialog;
+    TFrmStyleImg dialog(workMode(), base->Language, base->ConditionJudge.Series, this);
+    dialog.exec();
 }
 
 void TFrmResult::SkbReturnClick()
