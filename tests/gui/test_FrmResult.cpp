@@ -29,6 +29,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,18 @@ sizing::TConditionJudge SliderTransfer()
     c.V = 500;
     c.Lx = c.Ly = c.Lz = 50;
     return c;
+}
+
+// The width a line edit draws its text in, as QLineEdit lays it out: the
+// style's contents rectangle less the text margins and its own margin of 2.
+int textRoom(const QLineEdit* field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    return contents.marginsRemoved(field->textMargins()).width() - 2 * 2;
 }
 
 // The page's chart as the output module draws it.
@@ -648,4 +662,31 @@ TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
     click(page, "SBillustrate");
     EXPECT_EQ(book->currentIndex(), 1);
     EXPECT_FALSE(child<QLabel>(page, "ImgPosition")->pixmap().isNull());
+}
+
+TEST_F(FrmResultTest, AStartPointBeyondTheShortenedStrokeIsNamedOnCalculate)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodPushing(), 3);
+    ASSERT_NE(page, nullptr);
+    // Stroke 100 mm, start point at 80 % of it.
+    ASSERT_EQ(child<QComboBox>(page, "CBStartPoint")->currentText(), "80");
+    type(page, "CBStroke", "50");
+    TakeNonInteractiveLog();
+    click(page, "SBCalculate");
+    const QStringList log = TakeNonInteractiveLog();
+    const QString startPoint =
+        child<QLabel>(page, "LblStartPoint1")->text() + child<QLabel>(page, "LblStartPoint2")->text();
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith(startPoint + ":")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(message("MSG0017").trimmed())) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("50")) << log[0].toStdString();
+    EXPECT_EQ(text(page, "RetT"), "");
+    EXPECT_TRUE(child<QPushButton>(page, "SBCalculate")->isEnabled());
+
+    // A start point within the stroke: the times are worked out.
+    type(page, "CBStartPoint", "40");
+    click(page, "SBCalculate");
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+    EXPECT_FALSE(text(page, "RetT5").isEmpty());
+    EXPECT_FALSE(text(page, "RetT").isEmpty());
 }

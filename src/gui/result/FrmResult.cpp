@@ -379,6 +379,9 @@ void TFrmResult::SBCalculateClick()
         return;
     }
     ShowModelMissing(false);
+    // A start point left beyond a shortened stroke would give no times and
+    // no word why; the engineer moves it first.
+    if (Pushing() && !m_motion->CheckStartPoint()) return;
 
     m_model->SetRowUnits(m_rows->RowUnits());
     const sizing::TRecalculation r = m_model->Recalculate(base->ConditionJudge, WorkingValues(), Pushing());
