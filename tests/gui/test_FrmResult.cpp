@@ -690,3 +690,43 @@ TEST_F(FrmResultTest, AStartPointBeyondTheShortenedStrokeIsNamedOnCalculate)
     EXPECT_FALSE(text(page, "RetT5").isEmpty());
     EXPECT_FALSE(text(page, "RetT").isEmpty());
 }
+
+TEST_F(FrmResultTest, AModelMissingFromTheDatabaseShowsNothingOfThePreviousModel)
+{
+    for (const auto& [name, select, conditionCase] :
+         {std::tuple{"transfer", RodTransfer(), 1}, std::tuple{"pushing", RodPushing(), 3}}) {
+        SCOPED_TRACE(name);
+        TFrmResult* page = Open(wmActuatorSelect, select, conditionCase);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->HasModel());
+        ASSERT_FALSE(text(page, "RetStroke_in").isEmpty());
+
+        OpenResultScreen("QDR99-NO-SUCH-MODEL", QPixmap(), "horizontal");
+        settle();
+        EXPECT_FALSE(page->HasModel());
+        for (QLineEdit* field : page->findChildren<QLineEdit*>())
+            if (!qobject_cast<QComboBox*>(field->parentWidget()))
+                EXPECT_EQ(field->text().toStdString(), "") << field->objectName().toStdString();
+        for (QComboBox* box : page->findChildren<QComboBox*>()) {
+            EXPECT_EQ(box->currentText().toStdString(), "") << box->objectName().toStdString();
+            EXPECT_EQ(box->count(), 0) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
+
+        // Nothing to calculate until a model is shown again.
+        auto* calculate = child<QPushButton>(page, "SBCalculate");
+        EXPECT_FALSE(calculate->isEnabled());
+        type(page, "CBV", "150");
+        EXPECT_FALSE(calculate->isEnabled());
+        click(page, "RdoUse1");
+        EXPECT_FALSE(calculate->isEnabled());
+
+        OpenResultScreen(model, QPixmap(), "horizontal");
+        settle();
+        EXPECT_TRUE(page->HasModel());
+        EXPECT_FALSE(text(page, "RetStroke_in").isEmpty());
+        EXPECT_FALSE(calculate->isEnabled());
+        type(page, "CBV", "150");
+        EXPECT_TRUE(calculate->isEnabled());
+    }
+}

@@ -259,11 +259,7 @@ void TFrmResult::FormShow()
     m_model = std::make_unique<sizing::TResultModel>(*m_ctx, Options());
     m_haveModel = m_model->Open(m_modelNo);
     if (!m_haveModel) {
-        // Nothing of another model may stay on the page.
-        m_device->Clear();
-        ClearResults();
-        ShowModelMissing(true);
-        m_motion->SetCalculateEnabled(false);
+        ShowNoModel();
         return;
     }
     ShowModelMissing(false);
@@ -338,6 +334,19 @@ void TFrmResult::ClearResults()
     ShowVerdictPanels();
 }
 
+void TFrmResult::ShowNoModel()
+{
+    // Nothing of another model may stay on the page, not even the conditions
+    // and working values it was shown with; without a model there is nothing
+    // to calculate.
+    m_device->Clear();
+    m_conditions->Clear();
+    m_motion->ClearWorkingValues();
+    ClearResults();
+    ShowModelMissing(true);
+    m_motion->SetCalculateEnabled(false);
+}
+
 void TFrmResult::ShowModelMissing(bool missing)
 {
     if (missing)
@@ -372,8 +381,7 @@ void TFrmResult::SBCalculateClick()
     // file): without the model's record there is nothing to judge.
     m_haveModel = m_model->Open(m_modelNo);
     if (!m_haveModel) {
-        ClearResults();
-        ShowModelMissing(true);
+        ShowNoModel();
         ShowMessageBox(m_lblModelMissing->text(), caption, mkWarning, true, 1, sizing::DialogButtonCaptions(),
                        mbOK, this);
         return;
@@ -399,7 +407,7 @@ void TFrmResult::SBCalculateClick()
 void TFrmResult::WorkingValuesChanged()
 {
     ClearResults();
-    m_motion->SetCalculateEnabled(true);
+    m_motion->SetCalculateEnabled(m_haveModel);
 }
 
 void TFrmResult::RowUnitClick(int n)

@@ -75,6 +75,7 @@ class TFrmResult : public QWidget {
     void ReportMotionError();
     void ShowVerdictPanels();
     void ClearResults();
+    void ShowNoModel();
     void ShowModelMissing(bool missing);
     sizing::TResultOptions Options() const;
 
