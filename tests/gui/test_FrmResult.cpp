@@ -730,3 +730,21 @@ TEST_F(FrmResultTest, AModelMissingFromTheDatabaseShowsNothingOfThePreviousModel
         EXPECT_TRUE(calculate->isEnabled());
     }
 }
+
+TEST_F(FrmResultTest, TheMomentLoadFactorRowShowsADimensionlessRatio)
+{
+    TFrmResult* page = Open(wmActuatorSelect, SliderTransfer(), 5);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(child<QWidget>(page, "PnlRow8")->isVisible());
+    const auto dimensionless = sizing::BaseClass()->Lan().DataText("UnitCategory", "110", "UnitName");
+    ASSERT_TRUE(dimensionless.has_value());
+    EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnit8")->text().toStdString(), dimensionless->toStdString());
+    EXPECT_NE(child<TSpeedButtonEx>(page, "SBUnit8")->text(), "%");
+    // Its value and allowable range are the ratio's; its load factor a percentage.
+    EXPECT_TRUE(text(page, "RetMax8").endsWith("1")) << text(page, "RetMax8").toStdString();
+    EXPECT_TRUE(text(page, "RetRate8").endsWith("%"));
+    // Recalculating keeps it.
+    type(page, "CBV", "400");
+    click(page, "SBCalculate");
+    EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnit8")->text().toStdString(), dimensionless->toStdString());
+}

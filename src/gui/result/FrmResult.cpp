@@ -70,6 +70,17 @@ QString messageText(const QString& key)
     return context() ? context()->Lan().MessageText(key) : key;
 }
 
+// The name of the dimensionless unit (category 11, unit 0) in the language.
+QString dimensionlessUnitName()
+{
+    if (sizing::TBaseClass* b = context())
+        if (const auto name = b->Lan().DataText(QStringLiteral("UnitCategory"), QStringLiteral("110"),
+                                                QStringLiteral("UnitName"));
+            name && !name->isEmpty())
+            return *name;
+    return QStringLiteral("-");
+}
+
 // The parameters of the actuator screens.
 constexpr int ActuatorFamily = 1;
 
@@ -249,7 +260,7 @@ void TFrmResult::FormShow()
     base->HelpTopic = check ? QStringLiteral("5-1-2.htm") : QStringLiteral("4-1-3.htm");
 
     m_motion->BindUnits(ActuatorFamily);
-    m_rows->BindUnits(ActuatorFamily);
+    m_rows->BindUnits(ActuatorFamily, dimensionlessUnitName());
     m_conditions->BindUnits(ActuatorFamily);
 
     // The model of this showing; the context's engine is taken afresh, so

@@ -138,7 +138,7 @@ TResultRowsTable::TResultRowsTable(QWidget* parent) : QWidget(parent)
     v->addLayout(m_rowLayout);
 }
 
-void TResultRowsTable::BindUnits(int family)
+void TResultRowsTable::BindUnits(int family, const QString& dimensionlessUnit)
 {
     for (int n = 1; n <= 9; ++n) {
         TRowControls& r = row(n);
@@ -148,6 +148,10 @@ void TResultRowsTable::BindUnits(int family)
         r.upperUnit->BindTextField(family, item, r.upper, list);
         if (r.lowerUnit) r.lowerUnit->BindTextField(family, item, r.lower, list);
     }
+    // The binding keeps the ratio's decimals (its unit converts nothing); the
+    // caption says what the number is. The button never switches units, so
+    // the caption stays until the next binding.
+    row(RatioRow).unit->setText(dimensionlessUnit);
 }
 
 void TResultRowsTable::FitVerdictPanels()

@@ -24,8 +24,10 @@ class TResultRowsTable : public QWidget {
   public:
     explicit TResultRowsTable(QWidget* parent = nullptr);
 
-    // Binds each row's buttons to its result item (900 + row - 1) in the family.
-    void BindUnits(int family);
+    // Binds each row's buttons to its result item (900 + row - 1) in the
+    // family. Row 8 is a ratio against an allowable 1: its button names
+    // dimensionlessUnit rather than the percent of its unit list.
+    void BindUnits(int family, const QString& dimensionlessUnit);
     // After translation: the verdict panels hold their captions on one line.
     void FitVerdictPanels();
     // The explanation buttons belong to check mode.
