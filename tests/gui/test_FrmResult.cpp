@@ -748,3 +748,30 @@ TEST_F(FrmResultTest, TheMomentLoadFactorRowShowsADimensionlessRatio)
     click(page, "SBCalculate");
     EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnit8")->text().toStdString(), dimensionless->toStdString());
 }
+
+TEST_F(FrmResultTest, TheConditionBlockShowsItsTextsWhole)
+{
+    for (const QSize size : {QSize(1024, 738), QSize(1280, 900)}) {
+        SCOPED_TRACE(size.width());
+        shell->showNormal();
+        shell->resize(size);
+        TFrmResult* page = Open(wmActuatorSelect, RodTransfer(), 1);
+        ASSERT_NE(page, nullptr);
+        sizing::TActuatorConditionStr& texts = sizing::ActuatorConditionStr();
+        texts.TypeText = "Slide table type";
+        texts.UseText = "Positioning (transfer)";
+        texts.MountingText = "Vertical, pushing downward";
+        texts.GuideText = "External guide";
+        OpenResultScreen(model, QPixmap(), "horizontal");
+        settle();
+        for (const char* name :
+             {"RetType_in", "RetApplication_in", "RetGuide_in", "RetMounting_in", "RetMotor_type_in"}) {
+            SCOPED_TRACE(name);
+            auto* field = child<QLineEdit>(page, name);
+            ASSERT_TRUE(field->isVisible());
+            ASSERT_FALSE(field->text().isEmpty());
+            EXPECT_GT(textRoom(field), field->fontMetrics().horizontalAdvance(field->text()))
+                << field->text().toStdString();
+        }
+    }
+}

@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gui {
 
@@ -20,6 +23,23 @@ namespace {
 constexpr int NumberWidth = 74;
 // A text field takes the width of a number and its unit button.
 constexpr int TextWidth = NumberWidth + 4 + ResultUnitWidth;
+
+// The width at which a line edit shows text without scrolling it, worked
+// out the way QLineEdit sizes itself from the width of its contents.
+int fittingWidth(const QLineEdit* field, const QString& text)
+{
+    constexpr int lineEditMargin = 2; // QLineEdit's own, on either side
+    const QMargins margins = field->textMargins();
+    const int contents = field->fontMetrics().horizontalAdvance(text) + 1 + 2 * lineEditMargin +
+                         margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, field->height()), field)
+        .width();
+}
 
 } // namespace
 
@@ -230,17 +250,30 @@ void TConditionBlock::Fill(const sizing::TConditionJudge& c, const sizing::TActu
     SetText(m_ratioIn, GeneralText(c.Time_Ratio));
     SetText(m_voltageIn, c.Voltage);
     SetText(m_motorTypeIn, c.MotorType);
+    FitTextFields();
 }
 
 void TConditionBlock::Clear()
 {
     for (TLine* line : Lines())
         SetText(*line, QString());
+    FitTextFields();
 }
 
 void TConditionBlock::SetText(TLine& line, const QString& text)
 {
     SetFieldText(line.field, text);
+}
+
+void TConditionBlock::FitTextFields()
+{
+    // The names (type, application, mounting...) are read whole: their fields
+    // grow together to the longest, and the labels beside them wrap instead.
+    int width = TextWidth;
+    for (const TLine* line : Lines())
+        if (!line->unit) width = std::max(width, fittingWidth(line->field, line->field->text()));
+    for (TLine* line : Lines())
+        if (!line->unit) line->field->setFixedWidth(width);
 }
 
 void TConditionBlock::UnitClick(TSpeedButtonEx* button)

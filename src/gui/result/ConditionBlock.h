@@ -45,6 +45,7 @@ class TConditionBlock : public QWidget {
                   const char* unitName);
     QWidget* Group(const char* name, std::initializer_list<TLine*> lines);
     void SetText(TLine& line, const QString& text);
+    void FitTextFields();
     void UnitClick(TSpeedButtonEx* button);
     std::vector<TLine*> Lines();
 
