@@ -712,6 +712,10 @@ TEST_F(FrmResultTest, AModelMissingFromTheDatabaseShowsNothingOfThePreviousModel
             EXPECT_EQ(box->count(), 0) << box->objectName().toStdString();
         }
         EXPECT_EQ(chartOf(page)->SpeedSeries()->count(), 0);
+        // The axes, too, lose the previous model's scale for that of no move.
+        EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignLeft)->max(), sizing::ScaleSpeedAxis(0).Max);
+        EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignRight)->max(), sizing::ScaleLengthAxis(0).Max);
+        EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignBottom)->max(), sizing::ScaleTimeAxis(1).Max);
 
         // Nothing to calculate until a model is shown again.
         auto* calculate = child<QPushButton>(page, "SBCalculate");

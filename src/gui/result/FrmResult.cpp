@@ -354,6 +354,7 @@ void TFrmResult::ShowNoModel()
     m_conditions->Clear();
     m_motion->ClearWorkingValues();
     ClearResults();
+    m_motion->ShowNoMotion();
     ShowModelMissing(true);
     m_motion->SetCalculateEnabled(false);
 }

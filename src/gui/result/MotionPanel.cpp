@@ -428,6 +428,16 @@ void TMotionPanel::ShowMotion(const sizing::TMotionResult* r)
     DrawChart(*r);
 }
 
+void TMotionPanel::ShowNoMotion()
+{
+    ShowMotion(nullptr);
+    sizing::TMotionResult none;
+    none.Left = sizing::ScaleSpeedAxis(0);
+    none.Right = sizing::ScaleLengthAxis(0);
+    none.Bottom = sizing::ScaleTimeAxis(1);
+    DrawChart(none);
+}
+
 void TMotionPanel::ShowChartPage()
 {
     m_nbChart->setCurrentIndex(0);

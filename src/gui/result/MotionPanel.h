@@ -49,8 +49,10 @@ class TMotionPanel : public QWidget {
     // The pushing lines (start point, pushing speed, pushing time) and the note
     // under the chart follow the application choice.
     void SetPushingPanel(bool pushing);
-    // Times and chart of a move; null clears them.
+    // Times and chart of a move; null clears them (the axes keep their scale).
     void ShowMotion(const sizing::TMotionResult* motion);
+    // No move at all: times cleared, the chart empty on the scale of no move.
+    void ShowNoMotion();
     // The chart in front, the button offering the illustration.
     void ShowChartPage();
     void SetCalculateEnabled(bool enabled);
