@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +126,18 @@ sizing::TConditionJudge SliderTransfer()
     c.V = 500;
     c.Lx = c.Ly = c.Lz = 50;
     return c;
+}
+
+// The width a line edit draws its text in, as QLineEdit lays it out: the
+// style's contents rectangle less the text margins and its own margin of 2.
+int textRoom(const QLineEdit* field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    return contents.marginsRemoved(field->textMargins()).width() - 2 * 2;
 }
 
 // The page's chart as the output module draws it.
@@ -611,6 +626,7 @@ TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
     whileModal([&](QWidget* d) {
         ASSERT_NE(d, nullptr);
         seen = d->objectName();
+        EXPECT_EQ(d->parentWidget(), page);
         auto* grid = d->findChild<QTableWidget*>("StringGrid1");
         ASSERT_NE(grid, nullptr);
         ASSERT_NE(grid->item(0, 0), nullptr);
@@ -618,18 +634,22 @@ TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
     });
     click(page, "sbChange");
     EXPECT_EQ(seen, "FrmModelChange");
+    // Each dialog lives for its one showing.
+    EXPECT_TRUE(page->findChildren<QDialog*>().isEmpty());
     EXPECT_EQ(text(page, "RetModel_No"), model);
 
     seen.clear();
     whileModal([&](QWidget* d) {
         ASSERT_NE(d, nullptr);
         seen = d->objectName();
+        EXPECT_EQ(d->parentWidget(), page);
         auto* book = d->findChild<QStackedWidget*>("ImgBook");
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(book->currentIndex(), 0); // QDR
     });
     click(page, "sbSilSelect");
     EXPECT_EQ(seen, "FrmStyleImg");
+    EXPECT_TRUE(page->findChildren<QDialog*>().isEmpty());
 
     // Chart, pushing illustration (pushing chosen), chart again.
     auto* book = child<QStackedWidget>(page, "NBChart_illustrate");
@@ -646,4 +666,120 @@ TEST_F(FrmResultTest, TheDialogsAndTheIllustrationsOpenFromThePage)
     click(page, "SBillustrate");
     EXPECT_EQ(book->currentIndex(), 1);
     EXPECT_FALSE(child<QLabel>(page, "ImgPosition")->pixmap().isNull());
+}
+
+TEST_F(FrmResultTest, AStartPointBeyondTheShortenedStrokeIsNamedOnCalculate)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodPushing(), 3);
+    ASSERT_NE(page, nullptr);
+    // Stroke 100 mm, start point at 80 % of it.
+    ASSERT_EQ(child<QComboBox>(page, "CBStartPoint")->currentText(), "80");
+    type(page, "CBStroke", "50");
+    TakeNonInteractiveLog();
+    click(page, "SBCalculate");
+    const QStringList log = TakeNonInteractiveLog();
+    const QString startPoint =
+        child<QLabel>(page, "LblStartPoint1")->text() + child<QLabel>(page, "LblStartPoint2")->text();
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith(startPoint + ":")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(message("MSG0017").trimmed())) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("50")) << log[0].toStdString();
+    EXPECT_EQ(text(page, "RetT"), "");
+    EXPECT_TRUE(child<QPushButton>(page, "SBCalculate")->isEnabled());
+
+    // A start point within the stroke: the times are worked out.
+    type(page, "CBStartPoint", "40");
+    click(page, "SBCalculate");
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+    EXPECT_FALSE(text(page, "RetT5").isEmpty());
+    EXPECT_FALSE(text(page, "RetT").isEmpty());
+}
+
+TEST_F(FrmResultTest, AModelMissingFromTheDatabaseShowsNothingOfThePreviousModel)
+{
+    for (const auto& [name, select, conditionCase] :
+         {std::tuple{"transfer", RodTransfer(), 1}, std::tuple{"pushing", RodPushing(), 3}}) {
+        SCOPED_TRACE(name);
+        TFrmResult* page = Open(wmActuatorSelect, select, conditionCase);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->HasModel());
+        ASSERT_FALSE(text(page, "RetStroke_in").isEmpty());
+
+        flow->OpenResult("QDR99-NO-SUCH-MODEL", QPixmap(), "horizontal");
+        settle();
+        EXPECT_FALSE(page->HasModel());
+        for (QLineEdit* field : page->findChildren<QLineEdit*>())
+            if (!qobject_cast<QComboBox*>(field->parentWidget()))
+                EXPECT_EQ(field->text().toStdString(), "") << field->objectName().toStdString();
+        for (QComboBox* box : page->findChildren<QComboBox*>()) {
+            EXPECT_EQ(box->currentText().toStdString(), "") << box->objectName().toStdString();
+            EXPECT_EQ(box->count(), 0) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(chartOf(page)->Series(0)->count(), 0);
+        // The axes, too, lose the previous model's scale for that of no move.
+        EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignLeft)->max(), sizing::ScaleSpeedAxis(0).Max);
+        EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignRight)->max(), sizing::ScaleLengthAxis(0).Max);
+        EXPECT_DOUBLE_EQ(chartOf(page)->Axis(Qt::AlignBottom)->max(), sizing::ScaleTimeAxis(1).Max);
+
+        // Nothing to calculate until a model is shown again.
+        auto* calculate = child<QPushButton>(page, "SBCalculate");
+        EXPECT_FALSE(calculate->isEnabled());
+        type(page, "CBV", "150");
+        EXPECT_FALSE(calculate->isEnabled());
+        click(page, "RdoUse1");
+        EXPECT_FALSE(calculate->isEnabled());
+
+        flow->OpenResult(model, QPixmap(), "horizontal");
+        settle();
+        EXPECT_TRUE(page->HasModel());
+        EXPECT_FALSE(text(page, "RetStroke_in").isEmpty());
+        EXPECT_FALSE(calculate->isEnabled());
+        type(page, "CBV", "150");
+        EXPECT_TRUE(calculate->isEnabled());
+    }
+}
+
+TEST_F(FrmResultTest, TheMomentLoadFactorRowShowsADimensionlessRatio)
+{
+    TFrmResult* page = Open(wmActuatorSelect, SliderTransfer(), 5);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(child<QWidget>(page, "PnlRow8")->isVisible());
+    const auto dimensionless = sizing::BaseClass()->Lan().DataText("UnitCategory", "110", "UnitName");
+    ASSERT_TRUE(dimensionless.has_value());
+    EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnit8")->text().toStdString(), dimensionless->toStdString());
+    EXPECT_NE(child<TSpeedButtonEx>(page, "SBUnit8")->text(), "%");
+    // Its value and allowable range are the ratio's; its load factor a percentage.
+    EXPECT_TRUE(text(page, "RetMax8").endsWith("1")) << text(page, "RetMax8").toStdString();
+    EXPECT_TRUE(text(page, "RetRate8").endsWith("%"));
+    // Recalculating keeps it.
+    type(page, "CBV", "400");
+    click(page, "SBCalculate");
+    EXPECT_EQ(child<TSpeedButtonEx>(page, "SBUnit8")->text().toStdString(), dimensionless->toStdString());
+}
+
+TEST_F(FrmResultTest, TheConditionBlockShowsItsTextsWhole)
+{
+    for (const QSize size : {QSize(1024, 738), QSize(1280, 900)}) {
+        SCOPED_TRACE(size.width());
+        // The main window's notebook at that window size: the frame takes 12 across and 69 down.
+        host->Window()->resize(size - QSize(12, 69));
+        TFrmResult* page = Open(wmActuatorSelect, RodTransfer(), 1);
+        ASSERT_NE(page, nullptr);
+        sizing::TActuatorConditionStr& texts = app->ActuatorTexts();
+        texts.TypeText = "Slide table type";
+        texts.UseText = "Positioning (transfer)";
+        texts.MountingText = "Vertical, pushing downward";
+        texts.GuideText = "External guide";
+        flow->OpenResult(model, QPixmap(), "horizontal");
+        settle();
+        for (const char* name :
+             {"RetType_in", "RetApplication_in", "RetGuide_in", "RetMounting_in", "RetMotor_type_in"}) {
+            SCOPED_TRACE(name);
+            auto* field = child<QLineEdit>(page, name);
+            ASSERT_TRUE(field->isVisible());
+            ASSERT_FALSE(field->text().isEmpty());
+            EXPECT_GT(textRoom(field), field->fontMetrics().horizontalAdvance(field->text()))
+                << field->text().toStdString();
+        }
+    }
 }

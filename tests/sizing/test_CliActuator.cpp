@@ -29,7 +29,7 @@ CliRun runCli(const QStringList& args)
 }
 
 class CliActuator : public ::testing::Test {
-protected:
+  protected:
     QString conditions(const char* json) { return testsupport::writeFile(dir.path(), "c.json", json); }
     QTemporaryDir dir;
 };
@@ -53,7 +53,8 @@ TEST_F(CliActuator, SelectListsTheModelsOfTheFinalFilter)
         const QJsonObject o = m.toObject();
         EXPECT_EQ(o["Series"].toString(), "QDR");
         EXPECT_EQ(o["Stroke"].toDouble(), 100);
-        for (const char* k : {"ID", "Model_No", "Size_DB", "Feed_screw_lead", "Motor_type_ID"}) EXPECT_TRUE(o.contains(k)) << k;
+        for (const char* k : {"ID", "Model_No", "Size_DB", "Feed_screw_lead", "Motor_type_ID"})
+            EXPECT_TRUE(o.contains(k)) << k;
     }
 
     // Too fast for every rod: the speed step's code and no models.
@@ -68,7 +69,10 @@ TEST_F(CliActuator, CheckAndResultJudgeOneModel)
 {
     const QString file = conditions(RodTransfer);
     const QString model = runCli({"actuator", "select", "--conditions", file})
-                              .json["models"].toArray()[0].toObject()["Model_No"].toString();
+                              .json["models"]
+                              .toArray()[0]
+                              .toObject()["Model_No"]
+                              .toString();
     ASSERT_FALSE(model.isEmpty());
     EXPECT_EQ(runCli({"actuator", "check", "--conditions", file, "--model", model}).json["code"].toInt(), 0);
     EXPECT_EQ(runCli({"actuator", "check", "--conditions", file, "--model", ""}).json["code"].toInt(), -1);
@@ -88,9 +92,11 @@ TEST_F(CliActuator, CheckAndResultJudgeOneModel)
     EXPECT_GT(applying, 2);
     EXPECT_EQ(r.json["verdict"].toString(), "OK");
     const QJsonObject times = r.json["times"].toObject();
-    EXPECT_NEAR(times["T"].toDouble(), times["T1"].toDouble() + times["T2"].toDouble() + times["T3"].toDouble(), 0.5);
+    EXPECT_NEAR(times["T"].toDouble(),
+                times["T1"].toDouble() + times["T2"].toDouble() + times["T3"].toDouble(), 0.5);
 
-    const CliRun missing = runCli({"actuator", "result", "--conditions", file, "--model", "NO-SUCH' OR '1'='1"});
+    const CliRun missing =
+        runCli({"actuator", "result", "--conditions", file, "--model", "NO-SUCH' OR '1'='1"});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.json["error"].toString().contains("NO-SUCH"));
 }
@@ -123,7 +129,7 @@ TEST_F(CliActuator, ResultRowsCarryTheirUnitsAndTheTextsOfTheDefaultScheme)
         {3, "mm/s", "200", "5 - 500", "40.0%"},
         {4, "kg", "5.00", "0 - 6.00", "83.3%"},
         {5, "N", "49.0", "0 - 0.0", ""},
-        {8, "%", "0.00", "0 - 1", ""},
+        {8, "-", "0.00", "0 - 1", ""}, // a ratio against an allowable 1: dimensionless,
         {9, "N", "0.00", "0.0 - 0.0", ""},
     };
     for (const auto& e : expected) {
@@ -245,7 +251,8 @@ TEST_F(CliActuator, ResultOfAPushingApplicationShowsItsPushingLines)
 
 TEST_F(CliActuator, MotionGivesTimesSeriesAndAxesOrAClearRefusal)
 {
-    const CliRun t = runCli({"motion", "transfer", "--V", "200", "--S", "100", "--a1", "3000", "--a2", "3000"});
+    const CliRun t =
+        runCli({"motion", "transfer", "--V", "200", "--S", "100", "--a1", "3000", "--a2", "3000"});
     ASSERT_EQ(t.exitCode, 0);
     // Trapezoid: 200/3000 s to speed and back, the rest at 200 mm/s.
     EXPECT_NEAR(t.json["T1"].toDouble(), 200.0 / 3000, 1e-12);
@@ -261,7 +268,8 @@ TEST_F(CliActuator, MotionGivesTimesSeriesAndAxesOrAClearRefusal)
         {{"motion", "transfer", "--V", "200", "--S", "-1", "--a1", "3000", "--a2", "3000"}, "stroke"},
         {{"motion", "transfer", "--V", "200", "--S", "100", "--a1", "nan", "--a2", "3000"}, "--a1"},
         {{"motion", "transfer", "--V", "200", "--S", "100", "--a1", "3000"}, "--a2"},
-        {{"motion", "pushing", "--Vp", "10", "--P", "0", "--S", "100", "--V", "200", "--a1", "3000", "--a2", "3000"},
+        {{"motion", "pushing", "--Vp", "10", "--P", "0", "--S", "100", "--V", "200", "--a1", "3000", "--a2",
+          "3000"},
          "MSGPRESSSPEED"},
     };
     for (const auto& c : refused) {
@@ -291,20 +299,21 @@ TEST_F(CliActuator, BadConditionsAreRefusedNamingTheKey)
     for (const auto& c : cases) {
         const CliRun r = runCli({"actuator", "select", "--conditions", conditions(c.json)});
         EXPECT_EQ(r.exitCode, 2) << c.json;
-        EXPECT_TRUE(r.json["error"].toString().contains(QString(c.key) + ":")) << r.json["error"].toString().toStdString();
+        EXPECT_TRUE(r.json["error"].toString().contains(QString(c.key) + ":"))
+            << r.json["error"].toString().toStdString();
     }
 }
 
 TEST_F(CliActuator, CsvSizesManyApplicationsOneLineEach)
 {
-    const QString csv = testsupport::writeFile(
-        dir.path(), "apps.csv",
-        "Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n"
-        "QDR,1,25,100,100,0,0,200,5,3000,3000,1\n"
-        "QDR,1,25,100,100,0,0,5000,5,3000,3000,1\n"
-        "QDR,1,25,100,100,0,0,fast,5,3000,3000,1\n"
-        "\n"
-        "QDX,1,25,100,100,0,0,200,5,3000,3000,1\n");
+    const QString csv =
+        testsupport::writeFile(dir.path(), "apps.csv",
+                               "Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n"
+                               "QDR,1,25,100,100,0,0,200,5,3000,3000,1\n"
+                               "QDR,1,25,100,100,0,0,5000,5,3000,3000,1\n"
+                               "QDR,1,25,100,100,0,0,fast,5,3000,3000,1\n"
+                               "\n"
+                               "QDX,1,25,100,100,0,0,200,5,3000,3000,1\n");
     const CliRun r = runCli({"actuator", "select", "--csv", csv});
     EXPECT_EQ(r.exitCode, 1) << "a refused line makes the run fail";
     const QStringList lines = QString::fromUtf8(r.out).trimmed().split('\n');

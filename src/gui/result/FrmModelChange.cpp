@@ -120,10 +120,9 @@ QString TFrmModelChange::Controller() const
 
 void TFrmModelChange::ShowFor(const QString& controller, QWidget* parent)
 {
-    QPointer<TFrmModelChange> dialog = new TFrmModelChange(parent);
-    dialog->SetController(controller);
-    dialog->exec();
-    delete dialog; // null when the work screens were freed meanwhile
+    TFrmModelChange dialog(parent);
+    dialog.SetController(controller);
+    dialog.exec();
 }
 
 } // namespace gui

@@ -172,6 +172,16 @@ QList<TShownLine> ShownConditionLines(const TUnitManage& units, const TXMLLan* l
     return out;
 }
 
+QString DimensionlessUnitName(const TXMLLan* lan)
+{
+    if (lan)
+        if (const auto name = lan->DataText(QStringLiteral("UnitCategory"), QStringLiteral("110"),
+                                            QStringLiteral("UnitName"));
+            name && !name->isEmpty())
+            return *name;
+    return QStringLiteral("-");
+}
+
 TShownRow ShownRow(const TResultRow& row, const TBoundUnit& unit, const TXMLLan* lan,
                    const QString& rangeSeparator, const QLocale& locale)
 {
@@ -179,7 +189,10 @@ TShownRow ShownRow(const TResultRow& row, const TBoundUnit& unit, const TXMLLan*
     // A row not worked out (cleared) has nothing to convert.
     if (!r.ValueText.isEmpty()) FormatResultRow(r, unit.RowUnit(), rangeSeparator, locale);
     TShownRow s;
-    if (const TSinglePop* shown = unit.Shown()) s.Unit = UnitCaption(*shown, lan);
+    if (row.Row == RatioRow)
+        s.Unit = DimensionlessUnitName(lan);
+    else if (const TSinglePop* shown = unit.Shown())
+        s.Unit = UnitCaption(*shown, lan);
     s.Value = r.ValueText;
     s.Lower = r.LowerText;
     s.Upper = r.UpperText;

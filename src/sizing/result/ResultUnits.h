@@ -116,6 +116,13 @@ QList<TShownLine> ShownConditionLines(const TUnitManage& units, const TXMLLan* l
                                       const TConditionJudge& record, const TActuatorConditionStr* texts,
                                       const QLocale& locale = QLocale());
 
+// Row 8 is a ratio against an allowable 1: its unit is the dimensionless
+// unit, whichever unit list its button converts with.
+inline constexpr int RatioRow = 8;
+// The name of the dimensionless unit (unit category 11, unit 0) in the
+// language; "-" without one.
+QString DimensionlessUnitName(const TXMLLan* lan);
+
 // The texts of one result row as the page shows them.
 struct TShownRow {
     QString Unit;
