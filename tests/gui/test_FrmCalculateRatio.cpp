@@ -4,6 +4,7 @@
 #include "gui/actuator/FrmCalculateRatio.h"
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmMainShell.h"
+#include "gui/core/MessageBox.h"
 #include "gui/core/Startup.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/core/BaseClass.h"
@@ -318,5 +319,64 @@ TEST_F(CalculateRatioTest, TheCrossLimitsGoWithTheDialog)
     type(b, "10");
     press(calculate);
     EXPECT_EQ(ratio->text(), "50");
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+}
+
+TEST_F(CalculateRatioTest, AfterARangeMessageTheNextClickCalculates)
+{
+    // The program's own message boxes, answered by the user.
+    open();
+    SetNonInteractive(false);
+    QStringList said;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&said] {
+        if (auto* m = qobject_cast<TMessageBox*>(QApplication::activeModalWidget())) {
+            said << m->textLabel()->text();
+            m->button(mbOK)->click();
+        }
+    });
+    answer.start(10);
+    const auto typeHere = [](const QString& text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "the keyboard has nowhere to go";
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, text);
+    };
+    QTest::mouseClick(a->lineEdit(), Qt::LeftButton);
+    typeHere("300");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_EQ(said.size(), 1); // A above B
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    typeHere("40");
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(ratio->text(), "40");
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(said.size(), 1);
+    SetNonInteractive(true);
+}
+
+TEST_F(CalculateRatioTest, ASwitchedUnitKeepsTheValueAndTakesWhatWasTyped)
+{
+    open();
+    auto* unitA = dialog->findChild<TSpeedButtonEx*>("SBA");
+    auto* unitB = dialog->findChild<TSpeedButtonEx*>("SBB");
+    // Typed and switched without leaving the field: the typed value is converted.
+    QTest::mouseClick(a->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(a, "2.5");
+    QTest::mouseClick(unitA, Qt::LeftButton);
+    EXPECT_EQ(a->currentText(), "2500");
+    EXPECT_DOUBLE_EQ(cur("SBA"), 2.5);
+    // Switched and left unchanged, and back: the value stays exact.
+    QTest::mouseClick(unitB, Qt::LeftButton);
+    QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(b, Qt::Key_Tab);
+    QTest::mouseClick(unitB, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(cur("SBB"), 100);
+    EXPECT_EQ(b->currentText(), "100.00");
+    press(calculate);
+    EXPECT_EQ(ratio->text(), "3");
     EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
 }

@@ -352,6 +352,33 @@ TEST_F(FrmResultTest, ARowsUnitButtonConvertsValueAndRangeTogetherAndKeepsTheLoa
     EXPECT_EQ(text(page, "RetL_in"), "0");
 }
 
+// An emptied working value is no silent 0 and no last value: Calculate
+// refuses it with the field's range message and works out nothing.
+TEST_F(FrmResultTest, AnEmptiedWorkingValueIsRefusedByCalculate)
+{
+    for (const char* field : {"CBV", "CBa1", "CBStroke"}) {
+        SCOPED_TRACE(field);
+        TFrmResult* page = Open(wmActuatorSelect, RodTransfer(3, 200), 1);
+        ASSERT_NE(page, nullptr);
+        QComboBox* box = child<QComboBox>(page, field);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+        settle();
+        auto* calculate = child<QPushButton>(page, "SBCalculate");
+        ASSERT_TRUE(calculate->isEnabled());
+        TakeNonInteractiveLog();
+        calculate->click();
+        settle();
+        const QStringList log = TakeNonInteractiveLog();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains("<=")) << log[0].toStdString();
+        EXPECT_EQ(text(page, "RetValue1"), "") << "nothing was worked out";
+        EXPECT_EQ(text(page, "RetT"), "");
+        EXPECT_TRUE(calculate->isEnabled());
+    }
+}
+
 TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOutAgain)
 {
     TFrmResult* page = Open(wmActuatorSelect, RodTransfer(3, 200), 1);

@@ -138,6 +138,59 @@ TEST(NumericFilter, TypedKeysGoThroughTheFilter)
     EXPECT_EQ(combo.currentText(), "12.5");
 }
 
+TEST(NumericFilter, AShownUnitTakesItsOwnDecimals)
+{
+    DefaultLocale point(Point);
+    const struct {
+        bool noDecimal;
+        int unitDecimals; // -1: the field's own rule
+        const char* typed;
+        const char* pasted; // over the whole text afterwards, or null
+        const char* expected;
+    } cases[] = {
+        {true, -1, "2.5", nullptr, "25"},         // an integer field in its default unit
+        {true, 2, "0.355", nullptr, "0.35"},      // in G
+        {true, 1, "11.85", nullptr, "11.8"},      // in inch/s2
+        {true, 2, "1.5", nullptr, "1.5"},         // in inch
+        {false, -1, "12.345", nullptr, "12.345"}, // a decimal field keeps its rule
+        {false, 0, "2.5", nullptr, "25"},         // in a unit without decimals
+        {true, 2, "", "0.35", "0.35"},
+        {true, 2, "", "0.355", ""},
+        {true, -1, "", "0.35", ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool combo : {false, true}) {
+            QComboBox box;
+            box.setEditable(true);
+            QLineEdit plain;
+            QWidget* field = combo ? static_cast<QWidget*>(&box) : &plain;
+            QLineEdit* edit = combo ? box.lineEdit() : &plain;
+            InstallNumericFilter(field, false, c.noDecimal);
+            SetUnitDecimals(field, c.unitDecimals);
+            EXPECT_EQ(UnitDecimals(field), c.unitDecimals);
+            QTest::keyClicks(field, c.typed);
+            if (c.pasted) {
+                edit->selectAll();
+                QGuiApplication::clipboard()->setText(c.pasted);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(edit->text(), c.expected)
+                << c.typed << " / " << (c.pasted ? c.pasted : "") << " with " << c.unitDecimals
+                << (combo ? " in a box" : " in a line edit");
+        }
+    }
+    // Back to the field's own rule.
+    QLineEdit edit;
+    InstallNumericFilter(&edit, false, true);
+    SetUnitDecimals(&edit, 2);
+    SetUnitDecimals(&edit, -1);
+    QTest::keyClicks(&edit, "1.5");
+    EXPECT_EQ(edit.text(), "15");
+    EXPECT_FALSE(IsNumericFieldText("1.234", false, 2, Point));
+    EXPECT_TRUE(IsNumericFieldText("1.23", false, 2, Point));
+    EXPECT_TRUE(IsNumericFieldText("1.23456", false, -1, Point));
+}
+
 TEST(NumericFilter, EnterInAFieldMovesOn)
 {
     Form f;

@@ -1,4 +1,6 @@
 #include "gui/core/AppServices.h"
+#include "gui/core/MessageBox.h"
+#include "gui/core/ScreenServices.h"
 #include "gui/locale/InputServices.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/core/BaseClass.h"
@@ -13,13 +15,22 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace gui;
 
@@ -531,4 +542,292 @@ TEST_F(UnitButtonTest, SetInputEnabledGreysAndRestores)
     SetInputEnabled(other, true, &window, false);
     EXPECT_TRUE(other->isEnabled());
     EXPECT_EQ(other->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+}
+
+TEST_F(UnitButtonTest, LeavingAFieldAfterASwitchKeepsTheValue)
+{
+    const struct {
+        int paraId;
+        const char* typed;
+        QStringList texts; // after each click and leaving the field, around to the first unit
+        double curNum;
+    } cases[] = {
+        {50, "2000", {"0.20", "78.7", "2000"}, 2000},
+        {50, "3000", {"0.31", "118.1", "3000"}, 3000},
+        {10, "400", {"15.75", "400"}, 400}, // 15.75 inch lies above the unit's own 15.74
+        {20, "21", {"70", "21"}, 21},
+        {30, "3", {"3000", "6.61", "3.00"}, 3},
+        {990, "12345", {"12.35", "1.235E4"}, 12345},
+    };
+    for (const auto& c : cases) {
+        button->BindComboBox(1, c.paraId, box);
+        type(c.typed);
+        ASSERT_TRUE(button->CheckComboInput("Value"));
+        for (int i = 0; i < c.texts.size(); ++i) {
+            button->NextUnit();
+            EXPECT_TRUE(button->CheckComboInput("Value")) << c.paraId << " click " << i + 1;
+            button->ReadInput(); // what a screen does after the check
+            EXPECT_EQ(box->currentText(), c.texts[i]) << c.paraId << " click " << i + 1;
+            EXPECT_EQ(button->CurNum(), c.curNum) << c.paraId << " click " << i + 1;
+        }
+        EXPECT_EQ(TakeNonInteractiveLog(), QStringList()) << c.paraId;
+    }
+}
+
+TEST_F(UnitButtonTest, AFieldTakesTheDecimalsOfItsShownUnit)
+{
+    const struct {
+        int paraId;
+        bool noDecimal; // the field's own rule, kept in the default unit
+        int clicks;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {50, true, 0, "2.5", "25"},  {50, true, 1, "0.355", "0.35"},   {50, true, 2, "11.85", "11.8"},
+        {50, true, 3, "2.5", "25"},  {10, true, 1, "1.5", "1.5"},      {40, true, 1, "11.8", "11.8"},
+        {30, false, 1, "2.5", "25"}, {30, false, 0, "2.505", "2.505"},
+    };
+    box->setCompleter(nullptr); // as the screens have it: no completion from the standard values
+    for (const auto& c : cases) {
+        InstallNumericFilter(box, false, c.noDecimal);
+        button->BindComboBox(1, c.paraId, box);
+        for (int i = 0; i < c.clicks; ++i)
+            button->NextUnit();
+        box->clearEditText();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->currentText(), c.shown) << c.paraId << " after " << c.clicks << " clicks";
+    }
+}
+
+TEST_F(UnitButtonTest, TypedTextIsTakenBeforeASwitch)
+{
+    // The screens need not have read the text: the switch reads it in the unit it was typed in.
+    auto* edit = new QLineEdit(&window);
+    const struct {
+        bool inBox;
+        int paraId;
+        const char* typed;
+        const char* shown; // after the click
+        double curNum;
+    } cases[] = {
+        {false, 100, "45", "45", 45}, // one unit only: the text stays
+        {false, 900, "2000", "0.20", 2000},
+        {true, 10, "250", "9.84", 250},
+    };
+    for (const auto& c : cases) {
+        if (c.inBox)
+            button->BindComboBox(1, c.paraId, box);
+        else
+            button->BindTextField(1, c.paraId / 10, edit, c.paraId);
+        {
+            const QSignalBlocker quiet(box);
+            if (c.inBox)
+                box->setEditText(c.typed);
+            else
+                edit->setText(c.typed);
+        }
+        button->NextUnit();
+        EXPECT_EQ(c.inBox ? box->currentText() : edit->text(), c.shown) << c.paraId;
+        EXPECT_DOUBLE_EQ(button->CurNum(), c.curNum) << c.paraId;
+    }
+    EXPECT_DOUBLE_EQ(button->DefNum(), 250);
+
+    // Nothing typed yet: nothing to convert, the field stays as it is.
+    box->setEditText("");
+    button->NextUnit();
+    EXPECT_EQ(button->text(), "mm");
+    EXPECT_EQ(box->currentText(), "");
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+}
+
+TEST_F(UnitButtonTest, NoMessageWhileANumberIsOnItsWay)
+{
+    auto* label = new QLabel("Duty ratio", &window);
+    auto* field = new QLineEdit(&window);
+    TSpeedButtonEx* second = new TSpeedButtonEx(&window);
+    button->BindComboBox(1, 120, box);        // 0 <= Lx <= 1000
+    second->BindTextField(1, 10, field, 100); // 0 <= duty ratio <= 100
+    for (const char* text : {"", ".", "-", "-."}) {
+        box->setEditText(text);
+        EXPECT_FALSE(button->ReadInput()) << '"' << text << '"';
+        field->setText(text);
+        EXPECT_FALSE(second->ReadInput()) << '"' << text << '"';
+        EXPECT_EQ(TakeNonInteractiveLog(), QStringList()) << "while typing \"" << text << '"';
+        // Left so, or read for Next, it is no value.
+        EXPECT_FALSE(button->CheckComboInput("Lx")) << '"' << text << '"';
+        EXPECT_FALSE(second->CheckInput(label->text())) << '"' << text << '"';
+        EXPECT_EQ(TakeNonInteractiveLog(),
+                  QStringList({"Lx: Please enter a value in the range 0<= value <=1000mm.",
+                               "Duty ratio: Please enter a value in the range 0<= value <=100%."}))
+            << '"' << text << '"';
+    }
+    // A disabled field takes no input: nothing to refuse.
+    box->setEditText("");
+    box->setEnabled(false);
+    EXPECT_TRUE(button->CheckInput("Lx"));
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+}
+
+TEST_F(UnitButtonTest, AnEmptiedFieldIsNeverASilentZero)
+{
+    // Fields where 0 is a valid value: emptied, they are refused where they are read.
+    auto* field = new QTextEdit(&window);
+    TSpeedButtonEx* ratio = new TSpeedButtonEx(&window);
+    ratio->BindTextField(1, 10, field, 100);
+    const struct {
+        int paraId;
+        const char* message;
+    } cases[] = {
+        {120, "Value: Please enter a value in the range 0<= value <=1000mm."},
+        {20, "Value: Please enter a value in the range 0<= value <=40°C."},
+    };
+    for (const auto& c : cases) {
+        button->BindComboBox(1, c.paraId, box);
+        type("5");
+        ASSERT_TRUE(button->CheckInput("Value"));
+        box->setEditText(""); // the screens do not read an emptied field
+        EXPECT_FALSE(button->CheckInput("Value")) << c.paraId;
+        EXPECT_EQ(TakeNonInteractiveLog(), QStringList{c.message});
+    }
+    field->setPlainText("");
+    EXPECT_FALSE(ratio->CheckTextInput("Duty ratio"));
+    EXPECT_EQ(TakeNonInteractiveLog(),
+              QStringList{"Duty ratio: Please enter a value in the range 0<= value <=100%."});
+}
+
+TEST_F(UnitButtonTest, ShownValuesAndLimitsAsTheUnitShowsThem)
+{
+    // The result page narrows the acceleration to 1 .. 3000 mm/s2.
+    button->BindComboBox(1, 170, box);
+    button->SetLimits(true, 1, 3000, true);
+    type("3000");
+    ASSERT_TRUE(button->CheckComboInput("a1"));
+    button->NextUnit();
+    EXPECT_EQ(button->text(), "G");
+    EXPECT_EQ(box->currentText(), "0.31");
+    EXPECT_TRUE(button->CheckComboInput("a1")) << "a shown value is never refused";
+    EXPECT_EQ(button->CurNum(), 3000);
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+
+    const struct {
+        const char* typed;
+        bool within;
+        double curNum; // when within
+    } cases[] = {
+        {"0.5", false, 0},
+        {"0.31", true, 3000}, // equal to the limit as shown: the limit itself
+        {"0.3", true, 0.3 * 9806.65},
+        {"0", true, 1},
+        {"0.32", false, 0},
+    };
+    for (const auto& c : cases) {
+        type(c.typed);
+        EXPECT_EQ(button->CheckComboInput("a1"), c.within) << c.typed;
+        if (c.within) {
+            EXPECT_DOUBLE_EQ(button->CurNum(), c.curNum) << c.typed;
+            EXPECT_TRUE(TakeNonInteractiveLog().isEmpty()) << c.typed;
+        }
+        else {
+            EXPECT_EQ(TakeNonInteractiveLog(),
+                      QStringList{"a1: Please enter a value in the range 0<= value <=0.31G."})
+                << c.typed;
+        }
+    }
+
+    // A unit whose own limit is the default unit's, rounded: typed as shown, it is that limit.
+    button->BindComboBox(1, 30, box); // 0 < m <= 100 kg; lb up to 220.46
+    button->NextUnit();
+    button->NextUnit();
+    ASSERT_EQ(button->text(), "lb");
+    type("220.46");
+    EXPECT_TRUE(button->CheckComboInput("m"));
+    EXPECT_EQ(button->CurNum(), 100);
+    button->NextUnit();
+    EXPECT_EQ(box->currentText(), "100.00");
+}
+
+TEST_F(UnitButtonTest, TheHintShowsOnlyWhileUnitsMayChange)
+{
+    base->UnitFreedom = false;
+    button->BindComboBox(1, 10, box);
+    EXPECT_EQ(button->toolTip(), "");
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(button, &help);
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    base->UnitFreedom = true;
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(button->toolTip(), "Click to change the unit");
+}
+
+TEST_F(UnitButtonTest, EveryExitIsChecked)
+{
+    // With the program's own message boxes, answered as a user would.
+    SetNonInteractive(false);
+    QStringList said;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&said] {
+        if (auto* m = qobject_cast<TMessageBox*>(QApplication::activeModalWidget())) {
+            said << m->textLabel()->text();
+            m->button(mbOK)->click();
+        }
+    });
+    answer.start(10);
+    // The screens check a field when it is left.
+    struct ExitCheck : QObject {
+        TSpeedButtonEx* button;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusOut) {
+                const auto reason = static_cast<QFocusEvent*>(e)->reason();
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                    button->CheckComboInput("Value");
+            }
+            return false;
+        }
+    } check;
+    check.button = button;
+    box->installEventFilter(&check);
+    InstallNumericFilter(box, false, true);
+
+    const struct {
+        int paraId;
+        const char* refused;
+        const char* corrected;
+        const char* refusedAgain;
+    } cases[] = {
+        {40, "5000", "100", "88888"},
+        {10, "500", "100", "12345678901234567890123"},
+    };
+    const auto typeAndLeave = [&](const char* text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "the keyboard has nowhere to go";
+        ASSERT_EQ(focus, box);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QTest::keyClicks(focus, text);
+        button->ReadInput();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QTest::qWait(50);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paraId);
+        button->BindComboBox(1, c.paraId, box);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus(Qt::MouseFocusReason);
+        said.clear();
+        typeAndLeave(c.refused);
+        EXPECT_EQ(said.size(), 1);
+        typeAndLeave(c.corrected);
+        EXPECT_EQ(said.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), other);
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        typeAndLeave(c.refusedAgain);
+        EXPECT_EQ(said.size(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    box->removeEventFilter(&check);
+    SetNonInteractive(true);
 }

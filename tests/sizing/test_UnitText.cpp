@@ -170,3 +170,59 @@ TEST(UnitText, NextStandardValue)
     EXPECT_EQ(NextStandardValue(values, 350), std::nullopt);
     EXPECT_EQ(NextStandardValue({}, 1), std::nullopt);
 }
+
+TEST(UnitText, LimitsAsShown)
+{
+    EXPECT_DOUBLE_EQ(RoundToDecimals(3000 / 9806.65, 2), 0.31);
+    EXPECT_DOUBLE_EQ(RoundToDecimals(1 / 9806.65, 2), 0);
+    EXPECT_DOUBLE_EQ(RoundToDecimals(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(RoundToDecimals(399.5, 0), 400);
+
+    using H = TLimitHit;
+    const double min = 1 / 9806.65;    // 0.0001019... shown as 0
+    const double max = 3000 / 9806.65; // 0.3059... shown as 0.31
+    const struct {
+        int confine;
+        double r;
+        bool within;
+        H hit;
+    } cases[] = {
+        {3, 0.31, true, H::Upper}, // equal to the upper limit as shown
+        {3, 0.3, true, H::None},
+        {3, 0.306, true, H::Upper}, // beyond the exact limit, within its shown
+                                    // form
+        {3, 0.32, false, H::None},
+        {3, 0, true, H::Lower},
+        {3, 0.0001, true, H::Lower},
+        {3, -0.01, false, H::None},
+        {0, 0, false, H::None},      // an exclusive limit is not reached as shown
+        {0, 0.0001, false, H::None}, // nor exactly
+        {0, 0.01, true, H::None},
+        {0, 0.31, false, H::None},
+        {0, 0.3, true, H::None},
+        {1, 0.31, false, H::None},
+        {2, 0.31, true, H::Upper},
+    };
+    for (const auto& c : cases) {
+        const auto t = TestShownLimits(c.r, min, max, c.confine, 2);
+        ASSERT_TRUE(t.has_value());
+        EXPECT_EQ(t->Within, c.within) << "confine " << c.confine << ", " << c.r;
+        EXPECT_EQ(t->Hit, c.hit) << "confine " << c.confine << ", " << c.r;
+    }
+    EXPECT_EQ(TestShownLimits(5, 0, 1, 4, 2), std::nullopt);
+    // A shown limit inside the exact one: a number equal to it stands for the limit too.
+    const auto inside = TestShownLimits(0.3, 0, 0.3049, 3, 2);
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_TRUE(inside->Within);
+    EXPECT_EQ(inside->Hit, H::Upper);
+}
+
+TEST(UnitText, NumbersOnTheirWay)
+{
+    for (const char* text : {"", " ", "-", ".", "-.", "+"})
+        EXPECT_TRUE(IsIncompleteNumber(text, C)) << '"' << text << '"';
+    for (const char* text : {"0", "-1", ".5", "1.", "abc", "--", ","})
+        EXPECT_FALSE(IsIncompleteNumber(text, C)) << '"' << text << '"';
+    EXPECT_TRUE(IsIncompleteNumber("-,", German));
+    EXPECT_FALSE(IsIncompleteNumber("-.", German));
+}

@@ -48,6 +48,13 @@ void focusNextControl(QWidget* window)
 }
 
 constexpr const char* FilterName = "qt_voxa_numericfilter";
+constexpr const char* UnitDecimalsProperty = "unitDecimals";
+
+int decimalsIn(const QString& text, QChar separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    return at < 0 ? 0 : int(text.size() - at - 1);
+}
 
 class TNumericFilter : public QObject {
   public:
@@ -110,6 +117,26 @@ class TNumericFilter : public QObject {
     }
 
   private:
+    // The unit shown beside the field may take decimals its default unit does not.
+    int maxDecimals() const
+    {
+        const int unit = UnitDecimals(m_box ? static_cast<QWidget*>(m_box) : m_edit);
+        if (unit >= 0) return unit;
+        return m_noDecimal ? 0 : -1;
+    }
+    bool noDecimal() const { return maxDecimals() == 0; }
+
+    // The edit's text once `piece` replaced its selection or went in at the cursor.
+    QString textWith(const QString& piece) const
+    {
+        QString result = m_edit->text();
+        if (m_edit->hasSelectedText())
+            result.replace(m_edit->selectionStart(), m_edit->selectedText().size(), piece);
+        else
+            result.insert(m_edit->cursorPosition(), piece);
+        return result;
+    }
+
     bool keyPress(QKeyEvent* e)
     {
         if (e->matches(QKeySequence::Paste)) {
@@ -133,12 +160,17 @@ class TNumericFilter : public QObject {
             // Several characters at once (an input method) pass only together.
             for (QChar c : e->text()) {
                 QChar k = c;
-                FilterNumericKey(m_edit->window(), k, m_minusAllowed, m_noDecimal);
+                FilterNumericKey(m_edit->window(), k, m_minusAllowed, noDecimal());
                 if (k.isNull()) return true;
             }
+            // Not more decimals than the shown unit has.
+            const int most = maxDecimals();
+            if (most > 0 && !m_edit->isReadOnly() &&
+                decimalsIn(textWith(e->text()), decimalSeparator(QLocale())) > most)
+                return true;
             return false;
         }
-        FilterNumericKey(m_edit->window(), key, m_minusAllowed, m_noDecimal);
+        FilterNumericKey(m_edit->window(), key, m_minusAllowed, noDecimal());
         return key.isNull();
     }
 
@@ -148,12 +180,9 @@ class TNumericFilter : public QObject {
         if (m_edit->isReadOnly()) return false;
         const QString piece = raw.trimmed();
         if (piece.isEmpty()) return false;
-        QString result = m_edit->text();
-        if (m_edit->hasSelectedText())
-            result.replace(m_edit->selectionStart(), m_edit->selectedText().size(), piece);
-        else
-            result.insert(m_edit->cursorPosition(), piece);
-        if (!IsNumericFieldText(result, m_minusAllowed, m_noDecimal) || result.size() > m_edit->maxLength()) {
+        const QString result = textWith(piece);
+        if (!IsNumericFieldText(result, m_minusAllowed, maxDecimals()) ||
+            result.size() > m_edit->maxLength()) {
             QApplication::beep();
             return false;
         }
@@ -211,6 +240,12 @@ void FilterNumericKey(QWidget* window, QChar& key, bool minusAllowed, bool noDec
 
 bool IsNumericFieldText(const QString& text, bool minusAllowed, bool noDecimal, const QLocale& locale)
 {
+    return IsNumericFieldText(text, minusAllowed, noDecimal ? 0 : -1, locale);
+}
+
+bool IsNumericFieldText(const QString& text, bool minusAllowed, int maxDecimals, const QLocale& locale)
+{
+    const bool noDecimal = maxDecimals == 0;
     const QChar sep = decimalSeparator(locale);
     bool seenSeparator = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -223,7 +258,21 @@ bool IsNumericFieldText(const QString& text, bool minusAllowed, bool noDecimal, 
         }
         return false;
     }
-    return true;
+    return maxDecimals < 0 || decimalsIn(text, sep) <= maxDecimals;
+}
+
+void SetUnitDecimals(QWidget* field, int decimals)
+{
+    if (!field) return;
+    field->setProperty(UnitDecimalsProperty, decimals >= 0 ? QVariant(decimals) : QVariant());
+}
+
+int UnitDecimals(const QWidget* field)
+{
+    if (!field) return -1;
+    bool ok = false;
+    const int decimals = field->property(UnitDecimalsProperty).toInt(&ok);
+    return ok && decimals >= 0 ? decimals : -1;
 }
 
 void InstallNumericFilter(QWidget* field, bool minusAllowed, bool noDecimal)

@@ -24,6 +24,20 @@ void FilterNumericKey(QWidget* window, QChar& key, bool minusAllowed, bool noDec
 bool IsNumericFieldText(const QString& text, bool minusAllowed, bool noDecimal,
                         const QLocale& locale = QLocale());
 
+// The same with at most maxDecimals digits after the separator (none with 0;
+// any number with a negative maxDecimals).
+bool IsNumericFieldText(const QString& text, bool minusAllowed, int maxDecimals,
+                        const QLocale& locale = QLocale());
+
+// The decimals a numeric field takes while its unit button shows a unit other
+// than the parameter's default one: the numeric filter then lets in the
+// separator and up to that many decimals (none with 0), whatever its own
+// noDecimal says. A negative number puts the filter's own rule back. On a
+// combo box, its editor reads it too.
+void SetUnitDecimals(QWidget* field, int decimals);
+// -1 when the field follows the filter's own rule.
+int UnitDecimals(const QWidget* field);
+
 // Puts the numeric filter on a QLineEdit or on the line edit of an editable
 // QComboBox (other widgets are left alone); installing again replaces the flags.
 // Typed keys go through FilterNumericKey; shortcuts (Ctrl+..) and keys without

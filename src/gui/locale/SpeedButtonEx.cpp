@@ -1,13 +1,16 @@
 #include "gui/locale/SpeedButtonEx.h"
 
 #include "gui/core/AppServices.h"
+#include "gui/core/ScreenServices.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/UnitText.h"
 #include "sizing/locale/XMLLan.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -128,7 +131,47 @@ void TSpeedButtonEx::linkField(QWidget* field)
 void TSpeedButtonEx::unlinkFields()
 {
     for (QWidget* field : {static_cast<QWidget*>(m_box.data()), m_textField.data()})
-        if (field && ButtonOf(field) == this) field->setProperty(UnitButtonProperty, QVariant());
+        if (field && ButtonOf(field) == this) {
+            field->setProperty(UnitButtonProperty, QVariant());
+            SetUnitDecimals(field, -1);
+        }
+    m_heldValid = false;
+}
+
+QWidget* TSpeedButtonEx::field() const
+{
+    return m_box ? static_cast<QWidget*>(m_box.data()) : m_textField.data();
+}
+
+void TSpeedButtonEx::updateHint()
+{
+    sizing::TBaseClass* base = sizing::BaseClass();
+    // The hint invites a click that does nothing while units are fixed.
+    const bool show = base && base->UnitFreedom && m_paraId != 0;
+    setToolTip(show ? base->Lan().MessageText(QStringLiteral("UnitButtonHint")) : QString());
+}
+
+// A unit other than the default one takes the decimals it shows; the default
+// unit keeps the field's own key rule.
+void TSpeedButtonEx::updateFieldDecimals()
+{
+    const sizing::TSinglePop* cur = CurrentUnit();
+    const int decimals = cur && m_itemIndex != m_defaultItemIndex ? int(cur->Avail_DecPoint) : -1;
+    if (m_box) SetUnitDecimals(m_box, decimals);
+    if (m_textField) SetUnitDecimals(m_textField, decimals);
+}
+
+bool TSpeedButtonEx::showsHeld() const
+{
+    if (!m_heldValid || (m_box && !m_box->isEditable())) return false;
+    return fieldText().trimmed() == m_heldText;
+}
+
+void TSpeedButtonEx::setHeld(const QString& text)
+{
+    m_heldText = text.trimmed();
+    m_heldValue = m_curNum;
+    m_heldValid = true;
 }
 
 void TSpeedButtonEx::BindComboBox(int family, int paraId, QComboBox* box)
@@ -158,8 +201,7 @@ void TSpeedButtonEx::bind(int family, int paraId, int item, QComboBox* box, QWid
         return;
     }
 
-    const QString hint = base->Lan().MessageText(QStringLiteral("UnitButtonHint"));
-    setToolTip(hint);
+    updateHint();
 
     // A button bound again keeps its unit unless the scheme or the default rule moves it.
     sizing::TShownUnit current{m_itemIndex, m_defaultItemIndex};
@@ -236,15 +278,20 @@ void TSpeedButtonEx::RefreshButton()
         const double typed = sizing::ParseNumber(m_box->currentText(), locale).value_or(0);
         m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, typed);
         m_defNum = m_curNum;
+        setHeld(m_box->currentText());
     }
     if (m_textField) {
         const sizing::TSinglePop* cur = unitAt(*para, m_itemIndex);
+        m_heldValid = false;
         if (cur && !cur->PopValues.isEmpty()) {
             const double first = cur->PopValues.first();
             m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, first);
-            setFieldText(sizing::FormatGeneral(first, SwitchDigits, locale));
+            const QString text = sizing::FormatGeneral(first, SwitchDigits, locale);
+            setFieldText(text);
+            setHeld(text);
         }
     }
+    updateFieldDecimals();
 }
 
 void TSpeedButtonEx::FillStandardValues()
@@ -295,16 +342,21 @@ QString TSpeedButtonEx::SwitchedText(const sizing::TSinglePara& para, int itemIn
     return sizing::TUnitManage::FormatFromBase(*cur, sizing::TUnitManage::ToBase(*def, curNum), locale);
 }
 
-QString TSpeedButtonEx::ValueText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex, double x)
+double TSpeedButtonEx::ValueInShownUnit(const sizing::TSinglePara& para, int itemIndex, int defaultIndex,
+                                        double x)
 {
     const sizing::TSinglePop* cur = unitAt(para, itemIndex);
     const sizing::TSinglePop* def = unitAt(para, defaultIndex);
-    if (!cur || !def) return {};
-    double shown = x;
-    if (itemIndex != defaultIndex)
-        shown = itemIndex != 0 ? sizing::TUnitManage::Convert(*def, *cur, x)
-                               : sizing::TUnitManage::ToBase(*def, x);
-    return sizing::FormatFixed(shown, cur->Avail_DecPoint);
+    if (!cur || !def || itemIndex == defaultIndex) return x;
+    return itemIndex != 0 ? sizing::TUnitManage::Convert(*def, *cur, x)
+                          : sizing::TUnitManage::ToBase(*def, x);
+}
+
+QString TSpeedButtonEx::ValueText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex, double x)
+{
+    const sizing::TSinglePop* cur = unitAt(para, itemIndex);
+    if (!cur || !unitAt(para, defaultIndex)) return {};
+    return sizing::FormatFixed(ValueInShownUnit(para, itemIndex, defaultIndex, x), cur->Avail_DecPoint);
 }
 
 void TSpeedButtonEx::NextUnit()
@@ -313,15 +365,37 @@ void TSpeedButtonEx::NextUnit()
     if (!base || !base->UnitFreedom) return;
     const sizing::TSinglePara* para = parameter();
     if (!para || para->Units.isEmpty()) return;
-    m_itemIndex = m_itemIndex + 1 < para->Units.size() ? m_itemIndex + 1 : 0;
     if (m_defaultItemIndex >= para->Units.size()) m_defaultItemIndex = 0;
+
+    // What was typed is read in the unit it was typed in, before that unit goes.
+    const QString typed = fieldText();
+    bool keepText = false;
+    if (m_box && !m_box->isEditable()) {
+        takeBoxValue(0);
+    }
+    else if (showsHeld()) {
+        m_curNum = m_heldValue;
+    }
+    else if (const auto v = sizing::ParseNumber(typed)) {
+        m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, *v);
+        if (m_box) updateDefNum();
+    }
+    else {
+        // Empty, on its way to a number or no number: nothing to convert.
+        keepText = true;
+    }
+
+    m_itemIndex = m_itemIndex + 1 < para->Units.size() ? m_itemIndex + 1 : 0;
     setText(unitCaption());
     const QString text = SwitchedText(*para, m_itemIndex, m_defaultItemIndex, m_curNum);
+    const QString shown = keepText ? typed : text;
     if (m_box) {
         FillStandardValues();
-        setBoxText(text);
+        setBoxText(shown);
     }
-    if (m_textField) setFieldText(text);
+    if (m_textField) setFieldText(shown);
+    setHeld(text);
+    updateFieldDecimals();
     Q_EMIT unitSwitched();
 }
 
@@ -333,6 +407,7 @@ void TSpeedButtonEx::SetValue(double x)
     const QString text = ValueText(*para, m_itemIndex, m_defaultItemIndex, x);
     if (m_box) setBoxText(text);
     if (m_textField) setFieldText(text);
+    setHeld(text);
 }
 
 void TSpeedButtonEx::SetLimits(bool setLower, double lower, double upper, bool setUpper)
@@ -362,118 +437,203 @@ void TSpeedButtonEx::SetLimits(sizing::TSinglePara& para, bool setLower, double 
     }
 }
 
-bool TSpeedButtonEx::readNumber(double& value)
+TSpeedButtonEx::TRead TSpeedButtonEx::readNumber(double& value)
 {
     const QString text = fieldText().trimmed();
     value = 0;
-    if (text.isEmpty() || text == QLatin1String("-")) return true;
+    if (sizing::IsIncompleteNumber(text)) return TRead::Incomplete;
     if (const auto v = sizing::ParseNumber(text)) {
         value = *v;
-        return true;
+        return TRead::Number;
     }
     ShowMessageBox(text + messageText("MSGConvertError"), messageText("MSG001"), mkWarning, true, 1,
                    sizing::DialogButtonCaptions(), mbOK, window());
-    return false;
+    return TRead::NotANumber;
+}
+
+void TSpeedButtonEx::updateDefNum()
+{
+    const sizing::TSinglePara* para = parameter();
+    if (!para) return;
+    if (const sizing::TSinglePop* def = unitAt(*para, m_defaultItemIndex))
+        if (const auto next = sizing::NextStandardValue(def->PopValues, m_curNum)) m_defNum = *next;
 }
 
 void TSpeedButtonEx::takeBoxValue(double typed)
 {
     const sizing::TSinglePara* para = parameter();
     if (!para || !m_box) return;
-    if (m_box->isEditable()) {
-        m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, typed);
-    }
-    else {
+    takeValue(ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, typed));
+}
+
+void TSpeedButtonEx::takeValue(double value)
+{
+    if (m_box && !m_box->isEditable()) {
         // A fixed list stands for the default unit's standard values, whatever unit it shows.
         const int at = m_box->currentIndex();
         if (at >= 0 && at < m_itemNums.size())
             if (const auto v = sizing::ParseNumber(m_itemNums[at])) m_curNum = *v;
     }
-    if (const sizing::TSinglePop* def = unitAt(*para, m_defaultItemIndex))
-        if (const auto next = sizing::NextStandardValue(def->PopValues, m_curNum)) m_defNum = *next;
+    else {
+        m_curNum = value;
+    }
+    if (m_box) updateDefNum();
 }
 
-void TSpeedButtonEx::ReadInput()
+bool TSpeedButtonEx::ReadInput()
 {
     const sizing::TSinglePara* para = parameter();
-    if (!para) return;
+    if (!para) return false;
+    if (showsHeld()) {
+        m_curNum = m_heldValue;
+        if (m_box) updateDefNum();
+        return true;
+    }
     double typed = 0;
-    const bool isNumber = readNumber(typed);
+    const TRead read = readNumber(typed);
     if (m_box) {
         takeBoxValue(typed); // a non-number counts as 0
-        return;
+        return read == TRead::Number;
     }
-    if (m_textField && isNumber) m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, typed);
+    if (m_textField && read != TRead::NotANumber)
+        m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, typed);
+    return read == TRead::Number;
 }
 
 void TSpeedButtonEx::refocus(QWidget* field)
 {
     if (!field) return;
+    // A message box closing need not give its window back the keyboard (no
+    // window manager does it for us everywhere); without it the next exit from
+    // the field would go unnoticed.
+    QWidget* win = field->window();
+    if (win && win->isVisible() && !win->isActiveWindow()) win->activateWindow();
     field->setFocus(Qt::OtherFocusReason);
     // The exit check may run while the focus is on its way to another control.
     QPointer<QWidget> target(field);
     QTimer::singleShot(0, field, [target] {
-        if (target && target->isEnabled() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+        if (!target || !target->isEnabled() || !target->isVisible()) return;
+        QWidget* w = target->window();
+        if (!w->isActiveWindow() && !QApplication::activeModalWidget()) w->activateWindow();
+        target->setFocus(Qt::OtherFocusReason);
     });
+}
+
+void TSpeedButtonEx::refuse(const QString& caption)
+{
+    const sizing::TSinglePop* cur = CurrentUnit();
+    if (!cur) return;
+    const int decimals = cur->Avail_DecPoint;
+    ShowRangeMessage(caption, text(), cur->Confine + 1, sizing::RoundToDecimals(cur->InputMin, decimals),
+                     sizing::RoundToDecimals(cur->InputMax, decimals), window());
+    refocus(field());
+}
+
+double TSpeedButtonEx::exactLimit(bool upper) const
+{
+    const sizing::TSinglePara* para = parameter();
+    const sizing::TSinglePop* cur = CurrentUnit();
+    const sizing::TSinglePop* def = DefaultUnit();
+    if (!para || !cur) return 0;
+    const double limit = upper ? cur->InputMax : cur->InputMin;
+    const double inDefault = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, limit);
+    if (!def || m_itemIndex == m_defaultItemIndex) return inDefault;
+    // The shown unit's limit is the default unit's, converted (and perhaps rounded in the data):
+    // the value is the default unit's own limit, not one a rounding away from it.
+    const double defLimit = upper ? def->InputMax : def->InputMin;
+    const int decimals = cur->Avail_DecPoint;
+    const double shownDefLimit = ValueInShownUnit(*para, m_itemIndex, m_defaultItemIndex, defLimit);
+    if (sizing::RoundToDecimals(shownDefLimit, decimals) == sizing::RoundToDecimals(limit, decimals))
+        return defLimit;
+    return inDefault;
+}
+
+bool TSpeedButtonEx::CheckInput(const QString& caption)
+{
+    const QWidget* f = field();
+    if (!f || !CurrentUnit() || m_checking) return true;
+    // A disabled field takes no input: nothing in it to refuse.
+    if (!f->isEnabled() && fieldText().trimmed().isEmpty()) return true;
+    // The message box takes the focus; that exit must not check again.
+    m_checking = true;
+    const bool ok = checkInput(caption);
+    m_checking = false;
+    return ok;
+}
+
+bool TSpeedButtonEx::checkInput(const QString& caption)
+{
+    const sizing::TSinglePara* para = parameter();
+    const sizing::TSinglePop* cur = CurrentUnit();
+    if (!para || !cur) return true;
+    const QLocale locale;
+
+    if (showsHeld()) {
+        // Not edited: the exact value, against the limits it is kept in.
+        m_curNum = m_heldValue;
+        if (m_box) updateDefNum();
+        const sizing::TSinglePop* def = DefaultUnit();
+        const std::optional<bool> within =
+            def ? sizing::WithinConfine(m_curNum, def->InputMin, def->InputMax, def->Confine) : std::nullopt;
+        if (!within || *within) return true;
+        refuse(caption);
+        return false;
+    }
+
+    if (sizing::IsIncompleteNumber(fieldText(), locale)) {
+        // An emptied field is no 0.
+        refuse(caption);
+        return false;
+    }
+    double typed = 0;
+    if (readNumber(typed) == TRead::NotANumber && !m_box) {
+        refocus(m_textField);
+        return false;
+    }
+    // A box counts a non-number as 0, and tests that.
+    const QString s = m_box ? sizing::FormatFixedSignificant(typed, cur->Avail_DecPoint, CheckDigits, locale)
+                            : sizing::FormatGeneral(typed, CheckDigits, locale);
+    const double r = sizing::ParseNumber(s, locale).value_or(typed);
+    const std::optional<sizing::TShownLimitTest> test =
+        sizing::TestShownLimits(r, cur->InputMin, cur->InputMax, cur->Confine, cur->Avail_DecPoint);
+    if (!test) {
+        // No rule: no test, and the text is left alone.
+        takeValue(ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, typed));
+        return true;
+    }
+    if (!test->Within) {
+        refuse(caption);
+        return false;
+    }
+    if (m_box)
+        setBoxText(s);
+    else
+        setFieldText(s);
+    // The value taken is the one shown, or the limit it was typed for.
+    double value = test->Hit == sizing::TLimitHit::None
+                       ? ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, r)
+                       : exactLimit(test->Hit == sizing::TLimitHit::Upper);
+    // The shown unit's limits may be the default unit's rounded in the data
+    // (220.46 lb for 100 kg): a number within them stays within the default unit's.
+    if (const sizing::TSinglePop* def = DefaultUnit(); def && m_itemIndex != m_defaultItemIndex) {
+        if ((def->Confine == 1 || def->Confine == 3) && value < def->InputMin) value = def->InputMin;
+        if ((def->Confine == 2 || def->Confine == 3) && value > def->InputMax) value = def->InputMax;
+    }
+    takeValue(value);
+    if (!m_box || m_box->isEditable()) setHeld(s);
+    return true;
 }
 
 bool TSpeedButtonEx::CheckComboInput(const QString& caption)
 {
-    const sizing::TSinglePop* cur = CurrentUnit();
-    if (!m_box || !cur || m_checking) return true;
-    // The message box takes the focus; that exit must not check again.
-    m_checking = true;
-    const QLocale locale;
-    double typed = 0;
-    readNumber(typed);
-    const QString s = sizing::FormatFixedSignificant(typed, cur->Avail_DecPoint, CheckDigits, locale);
-    const double r = sizing::ParseNumber(s, locale).value_or(typed);
-    const std::optional<bool> within = sizing::WithinConfine(r, cur->InputMin, cur->InputMax, cur->Confine);
-    bool ok = true;
-    if (within && *within) {
-        setBoxText(s);
-        // The value taken is the one shown.
-        takeBoxValue(r);
-    }
-    else if (within) {
-        ShowRangeMessage(caption, text(), cur->Confine + 1, cur->InputMin, cur->InputMax, window());
-        refocus(m_box);
-        ok = false;
-    }
-    m_checking = false;
-    return ok;
+    if (!m_box) return true;
+    return CheckInput(caption);
 }
 
 bool TSpeedButtonEx::CheckTextInput(const QString& caption)
 {
-    const sizing::TSinglePara* para = parameter();
-    const sizing::TSinglePop* cur = CurrentUnit();
-    if (!m_textField || !cur || m_checking) return true;
-    m_checking = true;
-    const QLocale locale;
-    double typed = 0;
-    bool ok = true;
-    if (!readNumber(typed)) {
-        refocus(m_textField);
-        ok = false;
-    }
-    else {
-        const QString s = sizing::FormatGeneral(typed, CheckDigits, locale);
-        const double r = sizing::ParseNumber(s, locale).value_or(typed);
-        const std::optional<bool> within =
-            sizing::WithinConfine(r, cur->InputMin, cur->InputMax, cur->Confine);
-        if (within && *within) {
-            setFieldText(s);
-            m_curNum = ValueInDefaultUnit(*para, m_itemIndex, m_defaultItemIndex, r);
-        }
-        else if (within) {
-            ShowRangeMessage(caption, text(), cur->Confine + 1, cur->InputMin, cur->InputMax, window());
-            refocus(m_textField);
-            ok = false;
-        }
-    }
-    m_checking = false;
-    return ok;
+    if (!m_textField) return true;
+    return CheckInput(caption);
 }
 
 bool TSpeedButtonEx::CheckTextInput(const QLabel* label)
@@ -494,6 +654,20 @@ QSize TSpeedButtonEx::sizeHint() const
 {
     const QSize hint = QToolButton::sizeHint();
     return {std::max(hint.width(), 48), std::max(hint.height(), 24)};
+}
+
+bool TSpeedButtonEx::event(QEvent* e)
+{
+    // An unbound button keeps whatever hint its screen gave it.
+    if (m_paraId != 0 && e->type() == QEvent::Enter) updateHint();
+    if (m_paraId != 0 && e->type() == QEvent::ToolTip) {
+        sizing::TBaseClass* base = sizing::BaseClass();
+        if (!base || !base->UnitFreedom) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QToolButton::event(e);
 }
 
 void TSpeedButtonEx::mouseMoveEvent(QMouseEvent* e)

@@ -27,7 +27,9 @@ namespace gui {
 //
 // Texts the button writes into its field do not emit the field's change
 // signals: screens call ReadInput from the user's changes only, and a unit
-// switch never changes CurNum.
+// switch never changes CurNum. While the field shows the text the button
+// wrote (a switched unit, SetValue, an accepted check), that text stands for
+// CurNum exactly: reading or leaving the field does not round the value to it.
 class TSpeedButtonEx : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QStringList Items MEMBER m_items)
@@ -46,13 +48,21 @@ class TSpeedButtonEx : public QToolButton {
     // Standard values of the default unit (shortest form), distinct, ascending.
     QStringList ItemNums() const { return m_itemNums; }
     int ItemIndex() const { return m_itemIndex; }
-    void setItemIndex(int index) { m_itemIndex = index; }
+    void setItemIndex(int index)
+    {
+        m_itemIndex = index;
+        m_heldValid = false;
+    }
     // The smallest standard value of the default unit not below CurNum.
     double DefNum() const { return m_defNum; }
     void setDefNum(double value) { m_defNum = value; }
     // The field's value in the default unit.
     double CurNum() const { return m_curNum; }
-    void setCurNum(double value) { m_curNum = value; }
+    void setCurNum(double value)
+    {
+        m_curNum = value;
+        m_heldValid = false;
+    }
     int DefaultItemIndex() const { return m_defaultItemIndex; }
     void setDefaultItemIndex(int index) { m_defaultItemIndex = index; }
     // Screens keep the parameter's item number here (ParaId div 10).
@@ -68,7 +78,9 @@ class TSpeedButtonEx : public QToolButton {
     void RefreshButton();
     void FillStandardValues();
     void FillItemNums();
-    // Only while the context's UnitFreedom is on.
+    // Only while the context's UnitFreedom is on. Text typed since the field
+    // was last read is taken first, in the unit it was typed in; a field that
+    // holds no number yet keeps its text.
     void NextUnit();
     // Shows x (default unit) in the field, in the shown unit's decimals.
     void SetValue(double x);
@@ -79,14 +91,23 @@ class TSpeedButtonEx : public QToolButton {
 
     // The field's change: CurNum (and DefNum for a box) from its text. A box
     // text that is no number is reported and counts as 0; a text field keeps
-    // CurNum after the report.
-    void ReadInput();
-    // The box's exit: true when the value is within the shown unit's limits
-    // (the box then shows it in that unit's decimals); otherwise the range
-    // message with the caption and the focus back on the box.
+    // CurNum after the report. A text on its way to a number ("", "-", ".")
+    // is no error yet and counts as 0. False when the field holds no number.
+    bool ReadInput();
+    // The check of a field that is left, or read for the next step: true when
+    // the value is within the shown unit's limits (the field then shows it in
+    // that unit's decimals); otherwise the range message with the caption and
+    // the focus back on the field. A field that holds no number (empty, "-",
+    // ".") is refused with the range message too; a disabled empty field
+    // takes no input and passes. A field still showing the text the button
+    // wrote keeps its value exactly and is tested in the default unit.
+    // A limit is written and compared as the unit shows it (rounded to its
+    // decimals); a number typed equal to a shown limit is held as that limit.
+    bool CheckInput(const QString& caption);
+    // CheckInput for the bound box.
     bool CheckComboInput(const QString& caption);
-    // The text field's exit, the same with general notation of 8 digits; the
-    // caption is the label's.
+    // CheckInput for the bound text field, with general notation of 8 digits;
+    // the caption is the label's.
     bool CheckTextInput(const QString& caption);
     bool CheckTextInput(const QLabel* label);
     // "MSG0017" lower a "MSG0015" b upper unitText "MSG0014" as a warning
@@ -113,6 +134,9 @@ class TSpeedButtonEx : public QToolButton {
     // The field text after a switch to the unit at itemIndex (curNum in the default unit).
     static QString SwitchedText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex,
                                 double curNum);
+    // The value x of the default unit in the unit at itemIndex.
+    static double ValueInShownUnit(const sizing::TSinglePara& para, int itemIndex, int defaultIndex,
+                                   double x);
     // The field text of SetValue.
     static QString ValueText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex, double x);
 
@@ -124,6 +148,7 @@ class TSpeedButtonEx : public QToolButton {
     void unitSwitched();
 
   protected:
+    bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
@@ -135,9 +160,24 @@ class TSpeedButtonEx : public QToolButton {
     QString fieldText() const;
     void setFieldText(const QString& text);
     void setBoxText(const QString& text);
-    // Step 1 of reading a field: empty or "-" gives 0; false after reporting a non-number.
-    bool readNumber(double& value);
+    enum class TRead { Number, Incomplete, NotANumber };
+    // Step 1 of reading a field: a text on its way to a number gives 0; a
+    // non-number is reported and gives 0.
+    TRead readNumber(double& value);
     void takeBoxValue(double typed);
+    // CurNum from a value of the default unit (a fixed list takes its entry instead).
+    void takeValue(double value);
+    void updateDefNum();
+    // The field shows the text that stands for CurNum exactly.
+    bool showsHeld() const;
+    void setHeld(const QString& text);
+    bool checkInput(const QString& caption);
+    void refuse(const QString& caption);
+    // The default unit's value of the shown unit's limit that a typed number was taken for.
+    double exactLimit(bool upper) const;
+    void updateFieldDecimals();
+    void updateHint();
+    QWidget* field() const;
     void refocus(QWidget* field);
 
     QStringList m_items;
@@ -152,6 +192,10 @@ class TSpeedButtonEx : public QToolButton {
     QPointer<QComboBox> m_box;
     QPointer<QWidget> m_textField;
     bool m_checking = false;
+    // The text last written by the button, and the exact value it stands for.
+    QString m_heldText;
+    double m_heldValue = 0;
+    bool m_heldValid = false;
 };
 
 } // namespace gui

@@ -386,8 +386,9 @@ void TFrmResult::SBCalculateClick()
         return;
     }
     ShowModelMissing(false);
-    // A start point left beyond a shortened stroke would give no times and
-    // no word why; the engineer moves it first.
+    // An emptied field is no value, and a start point left beyond a shortened
+    // stroke would give no times and no word why: the engineer mends them first.
+    if (!m_motion->CheckWorkingValues()) return;
     if (Pushing() && !m_motion->CheckStartPoint()) return;
 
     m_model->SetRowUnits(m_rows->RowUnits());

@@ -8,6 +8,7 @@
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/result/FitPicture.h"
 #include "gui/result/ResultFields.h"
+#include "sizing/locale/UnitText.h"
 #include "sizing/result/ResultRow.h"
 
 #include <QComboBox>
@@ -414,6 +415,19 @@ bool TMotionPanel::CheckStartPoint()
 {
     SetStartPointRange();
     return m_startPoint.unit->CheckComboInput(StartPointCaption());
+}
+
+bool TMotionPanel::CheckWorkingValues()
+{
+    for (TWorking* w : {&m_a1, &m_a2, &m_stroke, &m_v, &m_startPoint, &m_pressingSpeed}) {
+        if (!w->box->isVisibleTo(this) || !w->box->isEnabled()) continue;
+        // A number out of range was said when its field was left and goes to
+        // the judgement as typed; a field without a number has no value at all.
+        if (!sizing::IsIncompleteNumber(w->box->currentText().trimmed())) continue;
+        if (w == &m_startPoint) SetStartPointRange();
+        if (!w->unit->CheckInput(w == &m_startPoint ? StartPointCaption() : w->label->text())) return false;
+    }
+    return true;
 }
 
 void TMotionPanel::SetPushingPanel(bool pushing)

@@ -46,6 +46,9 @@ class TMotionPanel : public QWidget {
     // Pushing start point within the working stroke: otherwise the range
     // message naming the start point, focus on it, and false.
     bool CheckStartPoint();
+    // Refuses a working value in view whose field holds no number (empty, "-",
+    // ".") with the field's range message: false then.
+    bool CheckWorkingValues();
     // The pushing lines (start point, pushing speed, pushing time) and the note
     // under the chart follow the application choice.
     void SetPushingPanel(bool pushing);

@@ -251,6 +251,39 @@ QString RangeMessageText(const QString& head, const QString& middle, const QStri
            tail;
 }
 
+double RoundToDecimals(double value, int decimals)
+{
+    if (!std::isfinite(value)) return value;
+    const QLocale c = QLocale::c();
+    return ParseNumber(FormatFixed(value, decimals < 0 ? 0 : decimals, c), c).value_or(value);
+}
+
+bool IsIncompleteNumber(const QString& text, const QLocale& locale)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    return t.isEmpty() || t == locale.decimalPoint();
+}
+
+std::optional<TShownLimitTest> TestShownLimits(double r, double min, double max, int confine, int decimals)
+{
+    if (confine < 0 || confine > 3) return std::nullopt;
+    const bool lowerInclusive = confine == 1 || confine == 3;
+    const bool upperInclusive = confine == 2 || confine == 3;
+    const double shownMin = RoundToDecimals(min, decimals);
+    const double shownMax = RoundToDecimals(max, decimals);
+    const bool lowerOk = lowerInclusive ? r >= shownMin : (r > shownMin && r > min);
+    const bool upperOk = upperInclusive ? r <= shownMax : (r < shownMax && r < max);
+    TShownLimitTest t;
+    t.Within = lowerOk && upperOk;
+    if (!t.Within) return t;
+    if (lowerInclusive && (r == shownMin || r < min))
+        t.Hit = TLimitHit::Lower;
+    else if (upperInclusive && (r == shownMax || r > max))
+        t.Hit = TLimitHit::Upper;
+    return t;
+}
+
 std::optional<double> NextStandardValue(const QVector<double>& ascending, double value)
 {
     for (double v : ascending)

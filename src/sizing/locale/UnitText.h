@@ -51,6 +51,33 @@ QString RangeMessageText(const QString& head, const QString& middle, const QStri
                          const QString& unitText, int mode, double lower, double upper,
                          const QLocale& locale = QLocale());
 
+// The value as FormatFixed writes it with `decimals` places, read back:
+// 0.30591 with 2 places is 0.31, 0.0001 is 0. What a range message shows of a
+// limit, and what a typed number equal to it stands for.
+double RoundToDecimals(double value, int decimals);
+
+// A field text on its way to a number: empty, or nothing but a sign and the
+// decimal separator ("-", ".", "-."). Not yet a number, but no typing error.
+bool IsIncompleteNumber(const QString& text, const QLocale& locale = QLocale());
+
+// Which limit a typed number stands for when it equals a limit as shown.
+enum class TLimitHit { None, Lower, Upper };
+
+struct TShownLimitTest {
+    bool Within = false;
+    // With Within: the inclusive limit the number was taken for, when it
+    // equals the limit as shown or lies between the limit and its shown form
+    // (0.31 G typed for a limit of 0.3059 G shown as 0.31), so that the value
+    // held is the limit and not the rounded text.
+    TLimitHit Hit = TLimitHit::None;
+};
+
+// A typed number r (as the field shows it) against a unit's limits as the
+// range message shows them, rounded to `decimals` places. An inclusive limit
+// takes r up to its shown form; an exclusive one never lets r reach it,
+// neither as shown nor exactly. nullopt for a rule other than 0 to 3.
+std::optional<TShownLimitTest> TestShownLimits(double r, double min, double max, int confine, int decimals);
+
 // The first of the ascending standard values that is not below `value`;
 // nullopt when every one is below it (or there are none).
 std::optional<double> NextStandardValue(const QVector<double>& ascending, double value);
