@@ -5,6 +5,7 @@
 #include "gui/core/Application.h"
 #include "gui/locale/FormState.h"
 #include "gui/locale/SpeedButtonEx.h"
+#include "gui/result/FrmResult.h"
 #include "sizing/core/ProgramFolder.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
@@ -80,6 +81,8 @@ TEST(FormState, TheActuatorScreensDeclareTheirControlsOnce)
     ASSERT_NE(conditions, nullptr);
     auto* series = flow.OpenSeries(QString());
     ASSERT_NE(series, nullptr);
+    auto* result = flow.OpenResult(QStringLiteral("QDR16AS-0050-M-R3-N-DC24"), QPixmap(), QString());
+    ASSERT_NE(result, nullptr);
 
     const struct {
         QWidget* screen;
@@ -90,6 +93,7 @@ TEST(FormState, TheActuatorScreensDeclareTheirControlsOnce)
          conditions->SavableControls(),
          {"CmbStyle", "RdoUse1", "CBStroke", "SBStroke", "CBTime_Ratio", "CBa1", "CBka1", "CBVoltage"}},
         {series, series->SavableControls(), {"CBMotor_type", "SGSeries"}},
+        {result, result->SavableControls(), {"RdoUse1", "CBa1", "SBa1", "CBV", "SBUnit1", "SBUnit9"}},
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(s.screen->objectName().toStdString());

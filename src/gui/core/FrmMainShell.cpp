@@ -10,6 +10,7 @@
 #include "gui/core/Panel.h"
 #include "gui/core/PictureTools.h"
 #include "gui/core/SkinButton.h"
+#include "gui/core/Theme.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/ProgramFolder.h"
@@ -52,11 +53,6 @@ constexpr int DownLeftWidth = 6;
 constexpr int DownRightWidth = 15;
 constexpr int Grip = 8; // the band of a frame picture that sizes the window
 
-const QColor ClientColour(224, 224, 224);
-const QColor Slate(36, 53, 75);
-const QColor Ink(43, 53, 66);
-const QColor Muted(91, 104, 120);
-
 // The work-screen windows that New, History, Settings and Update free.
 const QStringList WorkScreenWindows{
     "FrmActuatorSelection", "FrmSelectionActuator", "FrmStyleImg",      "FrmResult",
@@ -85,15 +81,15 @@ QWidget* pendingScreen(TFrmMainShell* shell, TPanel* host)
     screen->setObjectName("FrmPendingScreen");
     auto* outer = new QVBoxLayout(screen);
     outer->setContentsMargins(16, 16, 16, 16);
-    auto* card = new TCardPanel(screen);
+    auto* card = new TCard(screen, true);
     card->setFixedSize(560, 220);
     auto* lay = new QVBoxLayout(card);
     lay->setContentsMargins(28, 24, 28, 24);
     lay->setSpacing(10);
-    auto* title = MainPageLabel(card, "LblPendingTitle", 17, true, Slate);
+    auto* title = MakeLabel(card, "LblPendingTitle", QString(), 17, true, SlateColour);
     title->setText(shell->WorkTitle());
     title->setWordWrap(true);
-    auto* note = MainPageLabel(card, "LblPending", 13, false, Muted);
+    auto* note = MakeLabel(card, "LblPending", QString(), 13, false, MutedColour);
     note->setWordWrap(true);
     note->setText(text("WorkScreenPending.Caption",
                        "The input screen of this mode is not part of this version of VOXA."));
@@ -236,7 +232,7 @@ void TFrmMainShell::BuildFrame()
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ClientColour);
+    pal.setColor(QPalette::Window, ClientBackColour);
     setPalette(pal);
 
     auto framePicture = [](QWidget* parent, const char* name, bool stretched) {
@@ -253,7 +249,7 @@ void TFrmMainShell::BuildFrame()
     m_imaTopL = framePicture(m_panTop, "imaTopL", false);
     m_imaTopC = framePicture(m_panTop, "imaTopC", true);
     m_imaTopR = framePicture(m_panTop, "imaTopR", false);
-    m_labMainTitle = MainPageLabel(m_panTop, "labMainTitle", 16, true, QColor(214, 222, 231));
+    m_labMainTitle = MakeLabel(m_panTop, "labMainTitle", QString(), 16, true, QColor(214, 222, 231));
     m_labMainTitle->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on the title text moves too
     m_labMainTitle->setTextFormat(Qt::PlainText);
     m_lblExtMainTitle = new QLabel(m_panTop);
@@ -306,9 +302,9 @@ void TFrmMainShell::BuildFrame()
     m_imaDownL = framePicture(m_panDown, "imaDownL", false);
     m_imaDownC = framePicture(m_panDown, "imaDownC", true);
     m_imaDownR = framePicture(m_panDown, "imaDownR", false);
-    m_labHint = MainPageLabel(m_panDown, "labHint", 12, false, Qt::white);
+    m_labHint = MakeLabel(m_panDown, "labHint", QString(), 12, false, Qt::white);
     m_labHint->setTextFormat(Qt::PlainText);
-    m_lblVersion = MainPageLabel(m_panDown, "LblVersion", 12, false, QColor(201, 211, 222));
+    m_lblVersion = MakeLabel(m_panDown, "LblVersion", QString(), 12, false, QColor(201, 211, 222));
     m_lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const struct {
@@ -324,7 +320,7 @@ void TFrmMainShell::BuildFrame()
             pic.picture->setAutoFillBackground(true);
             QPalette pp = pic.picture->palette();
             pp.setColor(QPalette::Window,
-                        pic.picture->parentWidget() == this ? QColor(201, 208, 216) : Slate);
+                        pic.picture->parentWidget() == this ? QColor(201, 208, 216) : SlateColour);
             pic.picture->setPalette(pp);
         }
         pic.picture->installEventFilter(this);
@@ -342,7 +338,7 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
 {
     auto* page = static_cast<TMainPage*>(pageWidget);
 
-    page->pictureCard = new TCardPanel(page);
+    page->pictureCard = new TCard(page, true);
     page->pictureCard->setObjectName("panPicture");
     auto* picture = new TFittedPicture(page->pictureCard);
     picture->setObjectName("imaMainShell");
@@ -350,16 +346,16 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     page->picture = picture;
     m_imaMainShell = picture;
 
-    page->menuCard = new TCardPanel(page);
+    page->menuCard = new TCard(page, true);
     page->menuCard->setObjectName("panMenu");
     auto* menu = new QVBoxLayout(page->menuCard);
     menu->setContentsMargins(24, 22, 24, 20);
     menu->setSpacing(0);
 
-    auto* welcome = MainPageLabel(page->menuCard, "LblWelcome", 16, true, Slate);
+    auto* welcome = MakeLabel(page->menuCard, "LblWelcome", QString(), 16, true, SlateColour);
     welcome->setText("Electric actuator and gripper sizing");
     welcome->setWordWrap(true);
-    auto* welcomeNote = MainPageLabel(page->menuCard, "LblWelcomeNote", 12, false, Muted);
+    auto* welcomeNote = MakeLabel(page->menuCard, "LblWelcomeNote", QString(), 12, false, MutedColour);
     welcomeNote->setText("Choose a mode, then start a new sizing or reopen a saved one.");
     welcomeNote->setWordWrap(true);
     menu->addWidget(welcome);
@@ -373,13 +369,13 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     breathe();
 
     auto group = [&](const char* title, const char* noteName, QLabel*& titleLabel, int first) {
-        titleLabel = MainPageLabel(page->menuCard, title, 13, true, Ink);
+        titleLabel = MakeLabel(page->menuCard, title, QString(), 13, true, InkColour);
         titleLabel->setText(first < 3 ? "Selection" : "Check");
         menu->addWidget(titleLabel);
         menu->addSpacing(5);
         menu->addWidget(MainPageRule(page->menuCard));
         menu->addSpacing(6);
-        auto* note = MainPageLabel(page->menuCard, noteName, 12, false, Muted);
+        auto* note = MakeLabel(page->menuCard, noteName, QString(), 12, false, MutedColour);
         note->setWordWrap(true);
         m_groupNotes.push_back(note);
         menu->addWidget(note);
@@ -415,8 +411,8 @@ void TFrmMainShell::BuildMainPage(QWidget* pageWidget)
     auto* startLay = new QVBoxLayout(start);
     startLay->setContentsMargins(16, 12, 16, 16);
     startLay->setSpacing(0);
-    m_lblModeTitle = MainPageLabel(start, "", 13, true, Slate);
-    m_lblModeNote = MainPageLabel(start, "", 12, false, Muted);
+    m_lblModeTitle = MakeLabel(start, "", QString(), 13, true, SlateColour);
+    m_lblModeNote = MakeLabel(start, "", QString(), 12, false, MutedColour);
     m_lblModeNote->setWordWrap(true);
     startLay->addWidget(m_lblModeTitle);
     startLay->addSpacing(3);

@@ -25,27 +25,13 @@ TSkinButton* MainPageButton(QWidget* parent, const char* name, int height, int p
     return b;
 }
 
-QLabel* MainPageLabel(QWidget* parent, const char* name, int pixelSize, bool bold, const QColor& colour)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
-
 QFrame* MainPageRule(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, QColor(214, 220, 227));
+    pal.setColor(QPalette::Window, RuleColour);
     line->setPalette(pal);
     return line;
 }

@@ -3,6 +3,7 @@
 #include "gui/core/Panel.h"
 #include "gui/core/PictureTools.h"
 #include "gui/core/SkinButton.h"
+#include "gui/core/Theme.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -44,24 +45,6 @@ class TFittedPicture : public QLabel {
         const QRect target(box.x() + (box.width() - fitted.width()) / 2,
                            box.y() + (box.height() - fitted.height()) / 2, fitted.width(), fitted.height());
         DrawPictureInBands(p, target, pm);
-    }
-};
-
-// A white card with a thin border and rounded corners, on the grey client.
-class TCardPanel : public TPanel {
-  public:
-    explicit TCardPanel(QWidget* parent) : TPanel(parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        {
-            QPainter p(this);
-            const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-            PaintRoundedOutline(p, r.translated(0, 1), 4, QColor(0, 0, 0, 18));
-            PaintRoundedBox(p, r, 4, Qt::white, QColor(190, 197, 205));
-        }
-        TPanel::paintEvent(e);
     }
 };
 
@@ -160,9 +143,9 @@ class TTintPanel : public TPanel {
 class TMainPage : public QWidget {
   public:
     explicit TMainPage(QWidget* parent) : QWidget(parent) {}
-    TCardPanel* pictureCard = nullptr;
+    TCard* pictureCard = nullptr;
     TFittedPicture* picture = nullptr;
-    TCardPanel* menuCard = nullptr;
+    TCard* menuCard = nullptr;
 
   protected:
     void resizeEvent(QResizeEvent* e) override
@@ -204,9 +187,8 @@ class TMainPage : public QWidget {
     }
 };
 
-// The main page's picture buttons and labels.
+// The main page's picture buttons and its thin separating line.
 TSkinButton* MainPageButton(QWidget* parent, const char* name, int height, int pixelSize, bool bold);
-QLabel* MainPageLabel(QWidget* parent, const char* name, int pixelSize, bool bold, const QColor& colour);
 QFrame* MainPageRule(QWidget* parent);
 
 } // namespace gui

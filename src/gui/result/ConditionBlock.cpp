@@ -6,6 +6,7 @@
 #include "gui/result/ResultFields.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/locale/UnitText.h"
+#include "sizing/result/ResultLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -169,57 +170,40 @@ void TConditionBlock::BindUnits(int family)
 
 void TConditionBlock::Layout(int conditionCase, int mounting)
 {
-    // Type and application first; acceleration, deceleration, voltage and
-    // motor type last; between them the lines of the case.
-    QWidget* guide = m_guideIn.line;
-    QWidget* drive = m_driveIn.line;
-    QWidget* load1 = m_pnlLoadCondition1;
-    QWidget* l = m_lIn.line;
-    QWidget* m = m_mIn.line;
-    QWidget* v = m_vIn.line;
-    QWidget* load4 = m_pnlLoadCondition4;
-    std::vector<QWidget*> middle;
-    QWidget* guideOrDrive = nullptr;
-    switch (conditionCase) {
-    case 1:
-        guideOrDrive = guide;
-        middle = {m, v};
-        break;
-    case 2:
-        guideOrDrive = guide;
-        middle = {m, v};
-        if (mounting == 0) middle.push_back(l);
-        break;
-    case 3:
-        guideOrDrive = guide;
-        middle = {load1, v};
-        break;
-    case 4:
-        guideOrDrive = guide;
-        middle = {load1};
-        if (mounting == 0) middle.push_back(l);
-        middle.push_back(v);
-        break;
-    case 5:
-        guideOrDrive = drive;
-        middle = {m, v, load4};
-        break;
-    case 7: middle = {m, v, load4}; break;
-    case 8: middle = {load1, v}; break;
-    default: middle = {load1, l, m, v, load4}; break;
-    }
-    std::vector<QWidget*> order{m_typeIn.line, m_applicationIn.line};
-    if (guideOrDrive)
-        order.push_back(guideOrDrive);
-    else if (conditionCase != 7 && conditionCase != 8) {
-        order.push_back(guide);
-        order.push_back(drive);
-    }
-    order.insert(order.end(), {m_mountingIn.line, m_strokeIn.line, m_temperatureIn.line});
-    order.insert(order.end(), middle.begin(), middle.end());
-    order.insert(order.end(), {m_a1In.line, m_a2In.line, m_voltageIn.line, m_motorTypeIn.line});
+    using L = sizing::TConditionLine;
+    // The pushing lines and the overhangs sit together on panels of their own.
+    const auto widgetOf = [this](L line) -> QWidget* {
+        switch (line) {
+        case L::Type: return m_typeIn.line;
+        case L::Application: return m_applicationIn.line;
+        case L::Guide: return m_guideIn.line;
+        case L::Drive: return m_driveIn.line;
+        case L::Mounting: return m_mountingIn.line;
+        case L::Stroke: return m_strokeIn.line;
+        case L::Temperature: return m_temperatureIn.line;
+        case L::PushingForce:
+        case L::JigMass:
+        case L::DutyRatio: return m_pnlLoadCondition1;
+        case L::L: return m_lIn.line;
+        case L::WorkMass: return m_mIn.line;
+        case L::Speed: return m_vIn.line;
+        case L::Lx:
+        case L::Ly:
+        case L::Lz: return m_pnlLoadCondition4;
+        case L::Acceleration: return m_a1In.line;
+        case L::Deceleration: return m_a2In.line;
+        case L::Voltage: return m_voltageIn.line;
+        case L::MotorType: return m_motorTypeIn.line;
+        }
+        return nullptr;
+    };
+    std::vector<QWidget*> order;
+    for (L line : sizing::ConditionLines(conditionCase, mounting))
+        if (QWidget* w = widgetOf(line); w && std::find(order.begin(), order.end(), w) == order.end())
+            order.push_back(w);
 
-    for (QWidget* w : {guide, drive, load1, l, m, v, load4})
+    for (QWidget* w : {m_guideIn.line, m_driveIn.line, m_pnlLoadCondition1, m_lIn.line, m_mIn.line,
+                       m_vIn.line, m_pnlLoadCondition4})
         w->hide();
     for (QWidget* w : order)
         m_layout->removeWidget(w);

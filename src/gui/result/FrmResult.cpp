@@ -8,6 +8,7 @@
 #include "gui/core/Theme.h"
 #include "gui/core/TranslateForm.h"
 #include "gui/core/WorkHost.h"
+#include "gui/locale/FormState.h"
 #include "gui/result/ConditionBlock.h"
 #include "gui/result/DeviceCard.h"
 #include "gui/result/FrmModelChange.h"
@@ -15,8 +16,10 @@
 #include "gui/result/ResultNavigation.h"
 #include "gui/result/ResultRowsTable.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/ConditionCase.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/result/ResultLayout.h"
 #include "sizing/result/ResultUnits.h"
 
 #include <QGridLayout>
@@ -82,6 +85,7 @@ TFrmResult::TFrmResult(TApplication& app, TWorkHost& host, TResultNavigation& na
     SetColour(this, QPalette::Window, ClientBackColour);
     BuildControls();
     FormCreate();
+    m_savable = CollectSavableControls(this);
 }
 
 TFrmResult::~TFrmResult() = default;
@@ -264,7 +268,7 @@ void TFrmResult::FormShow()
 
     m_rows->SetExplanationsVisible(check);
     const sizing::TActuatorConditionStr& texts = conditionTexts();
-    m_conditions->Layout(texts.ConditionCase, record.Mounting);
+    m_conditions->Layout(sizing::ConditionCase(record), record.Mounting);
     m_device->SetDriveVisible(record.TypeID != 2);
     m_motion->FillWorkingValues(m_model->InitialWorkingValues(record), m_model->StartPointChoice(record));
     m_conditions->Fill(record, texts);
@@ -419,46 +423,11 @@ void TFrmResult::RowUnitClick(int n)
 
 void TFrmResult::ExplanationClick(int row)
 {
-    if (!context()) return;
-    const sizing::TConditionJudge& c = context()->ConditionJudge;
-    const bool rod = c.TypeID == 1;
-    const bool slider = c.TypeID == 2;
-    const bool table = c.TypeID == 3;
-    const bool transfer = c.Use == 0;
-    QString key;
-    QString caption = m_rows->RowName(row);
-    switch (row) {
-    case 1: key = "MSGExplaintion1"; break;
-    case 2: key = "MSGExplaintion2"; break;
-    case 3: key = "MSGExplaintion3"; break;
-    case 4:
-        if ((rod && transfer && c.Mounting == 1) || slider || (table && transfer && c.Mounting == 2)) {
-            if (c.MotorTypeID == 0)
-                key = "MSGExplaintion4";
-            else if (c.MotorTypeID == 1)
-                key = "MSGExplaintion5";
-        }
-        else {
-            key = "MSGExplaintion5";
-        }
-        break;
-    case 5: key = transfer ? "MSGExplaintion6" : "MSGExplaintion7"; break;
-    case 6: key = "MSGExplaintion8"; break;
-    case 7: key = "MSGExplaintion10"; break;
-    case 8:
-        if (c.Series == QLatin1String("QDS")) {
-            key = "MSGExplaintion11";
-        }
-        else {
-            key = "MSGExplaintion12";
-            caption = messageText(QStringLiteral("MSG001"));
-        }
-        break;
-    case 9: key = c.Mounting != 0 ? "MSGExplaintion9" : "MSGExplaintion8"; break;
-    default: break;
-    }
-    if (key.isEmpty()) return;
-    ShowMessageBox(messageText(key), caption, mkWarning, true, 1, sizing::DialogButtonCaptions(), mbOK, this);
+    const sizing::TExplanation e = sizing::ExplanationFor(row, context()->ConditionJudge);
+    if (e.Key.isEmpty()) return;
+    const QString caption = e.GeneralCaption ? messageText(QStringLiteral("MSG001")) : m_rows->RowName(row);
+    ShowMessageBox(messageText(e.Key), caption, mkWarning, true, 1, sizing::DialogButtonCaptions(), mbOK,
+                   this);
 }
 
 void TFrmResult::SBillustrateClick()

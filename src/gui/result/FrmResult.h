@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/core/WorkHost.h"
+
 #include "sizing/actuator/EngineContext.h"
 #include "sizing/result/ResultModel.h"
 
@@ -64,6 +66,9 @@ class TFrmResult : public QWidget {
     sizing::TWorkingValues WorkingValues() const;
     bool Pushing() const;
 
+    // The controls the history file saves, in their fixed order.
+    const TSavableControls& SavableControls() const { return m_savable; }
+
     // The chart; null when the output module could not be loaded.
     TTimeChart* TimeChart() const;
 
@@ -103,6 +108,7 @@ class TFrmResult : public QWidget {
     TApplication& m_app;
     TWorkHost& m_host;
     TResultNavigation& m_navigation;
+    TSavableControls m_savable;
     QString m_modelNo;
     QString m_rangeSeparator;
     bool m_haveModel = false;
