@@ -122,13 +122,7 @@ class ActuatorSelectionTest : public ::testing::Test {
         reset();
         SetNonInteractive(false);
     }
-    void reset()
-    {
-        if (host) host->FreeScreens();
-        flow.reset();
-        host.reset();
-        app.reset();
-    }
+    void reset() { session.Close(); }
 
     void start(const char* conditionElement)
     {
@@ -142,16 +136,11 @@ class ActuatorSelectionTest : public ::testing::Test {
         sizing::SetProgramFolder(dir->path());
         SetNonInteractive(true);
         TakeNonInteractiveLog();
-        auto opened = TApplication::Opened();
-        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
-        app = std::move(*opened);
-        host = std::make_unique<testsupport::TestHost>(*app);
-        flow = std::make_unique<TActuatorFlow>(*app, *host);
-        host->Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Window()));
+        const QString failed = session.Open();
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
 
-    QString pageName() const { return host->Panel(host->Page())->objectName(); }
+    QString pageName() const { return session.PageName(); }
     sizing::TBaseClass* base() const { return sizing::BaseClass(); }
 
     // What a successful selection leaves: the filter and, read from the
@@ -205,9 +194,10 @@ class ActuatorSelectionTest : public ::testing::Test {
         return grid->item(row, column) ? grid->item(row, column)->text() : QString();
     }
 
-    std::unique_ptr<TApplication> app;
-    std::unique_ptr<testsupport::TestHost> host;
-    std::unique_ptr<TActuatorFlow> flow;
+    testsupport::ScreenSession session;
+    std::unique_ptr<TApplication>& app = session.app;
+    std::unique_ptr<testsupport::TestHost>& host = session.host;
+    std::unique_ptr<TActuatorFlow>& flow = session.flow;
     std::unique_ptr<QTemporaryDir> dir;
 };
 

@@ -155,21 +155,13 @@ class FrmResultTest : public ::testing::Test {
         AddMissingEntries(dir.filePath("Language/English.xml"));
         sizing::SetProgramFolder(dir.path());
         SetNonInteractive(true);
-        auto opened = TApplication::Opened();
-        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
-        app = std::move(*opened);
-        host = std::make_unique<testsupport::TestHost>(*app);
-        flow = std::make_unique<TActuatorFlow>(*app, *host);
-        host->Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Window()));
+        const QString failed = session.Open();
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         TakeNonInteractiveLog();
     }
     void TearDown() override
     {
-        if (host) host->FreeScreens();
-        flow.reset();
-        host.reset();
-        app.reset();
+        session.Close();
         SetNonInteractive(false);
     }
 
@@ -251,10 +243,11 @@ class FrmResultTest : public ::testing::Test {
     static bool isRed(QWidget* w) { return w->palette().color(QPalette::Text) == QColor(Qt::red); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TApplication> app;
-    std::unique_ptr<testsupport::TestHost> host;
-    std::unique_ptr<TActuatorFlow> flow;
-    QString pageName() const { return host->Panel(host->Page())->objectName(); }
+    testsupport::ScreenSession session;
+    std::unique_ptr<TApplication>& app = session.app;
+    std::unique_ptr<testsupport::TestHost>& host = session.host;
+    std::unique_ptr<TActuatorFlow>& flow = session.flow;
+    QString pageName() const { return session.PageName(); }
     QString model;
 };
 

@@ -97,10 +97,7 @@ class ResultRowsCliTest : public ::testing::Test {
     }
     void TearDown() override
     {
-        if (host) host->FreeScreens();
-        flow.reset();
-        host.reset();
-        app.reset();
+        session.Close();
         SetNonInteractive(false);
     }
 
@@ -109,13 +106,8 @@ class ResultRowsCliTest : public ::testing::Test {
     {
         sizing::SetProgramFolder(dir.path());
         SetNonInteractive(true);
-        auto opened = TApplication::Opened();
-        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
-        app = std::move(*opened);
-        host = std::make_unique<testsupport::TestHost>(*app);
-        flow = std::make_unique<TActuatorFlow>(*app, *host);
-        host->Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Window()));
+        const QString failed = session.Open();
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         TakeNonInteractiveLog();
     }
 
@@ -289,9 +281,10 @@ class ResultRowsCliTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TApplication> app;
-    std::unique_ptr<testsupport::TestHost> host;
-    std::unique_ptr<TActuatorFlow> flow;
+    testsupport::ScreenSession session;
+    std::unique_ptr<TApplication>& app = session.app;
+    std::unique_ptr<testsupport::TestHost>& host = session.host;
+    std::unique_ptr<TActuatorFlow>& flow = session.flow;
 };
 
 struct Case {

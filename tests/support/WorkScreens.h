@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/actuator/ActuatorFlow.h"
 #include "gui/core/Application.h"
 #include "gui/core/WorkHost.h"
 
@@ -7,9 +8,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 namespace testsupport {
 
@@ -85,6 +88,39 @@ class TestHost : public gui::TWorkHost {
     QLabel* m_hint = nullptr;
     std::array<QWidget*, 4> m_panels{};
     QWidget* m_current = nullptr;
+};
+
+// What a screen test builds its screens on: the application object opened on
+// the program folder set before, the stand-in host shown, and an actuator flow.
+// Open gives the reason when the application cannot be opened.
+struct ScreenSession {
+    std::unique_ptr<gui::TApplication> app;
+    std::unique_ptr<TestHost> host;
+    std::unique_ptr<gui::TActuatorFlow> flow;
+
+    QString Open()
+    {
+        Close();
+        auto opened = gui::TApplication::Opened();
+        if (!opened) return opened.error();
+        app = std::move(*opened);
+        host = std::make_unique<TestHost>(*app);
+        flow = std::make_unique<gui::TActuatorFlow>(*app, *host);
+        host->Window()->show();
+        return QTest::qWaitForWindowExposed(host->Window()) ? QString()
+                                                            : QStringLiteral("the host was not shown");
+    }
+    // The screens first, then the flow, the host and the application.
+    void Close()
+    {
+        if (host) host->FreeScreens();
+        flow.reset();
+        host.reset();
+        app.reset();
+    }
+    ~ScreenSession() { Close(); }
+    // The objectName of the host's page on show.
+    QString PageName() const { return host->Panel(host->Page())->objectName(); }
 };
 
 } // namespace testsupport
