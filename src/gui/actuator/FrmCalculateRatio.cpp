@@ -363,13 +363,9 @@ QString TFrmCalculateRatio::RatioText() const
 
 std::optional<QString> TFrmCalculateRatio::Ask(QWidget* parent)
 {
-    QPointer<TFrmCalculateRatio> dialog = new TFrmCalculateRatio(parent);
-    const int result = dialog->exec();
-    if (!dialog) return std::nullopt; // freed with the work screens meanwhile
-    std::optional<QString> ratio;
-    if (result == QDialog::Accepted && !dialog->RatioText().isEmpty()) ratio = dialog->RatioText();
-    delete dialog;
-    return ratio;
+    TFrmCalculateRatio dialog(parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.RatioText().isEmpty()) return std::nullopt;
+    return dialog.RatioText();
 }
 
 } // namespace gui

@@ -678,8 +678,10 @@ void TFrmMainShell::FreeWorkScreens()
             w->deleteLater();
         }
     }
+    // A dialog with a parent goes with its screen (and may live on the stack
+    // of the handler that shows it); windows of their own go here.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (WorkScreenWindows.contains(w->objectName())) {
+        if (!w->parentWidget() && WorkScreenWindows.contains(w->objectName())) {
             w->hide();
             w->deleteLater();
         }
