@@ -6,6 +6,7 @@
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/UnitText.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/result/ResultUnits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -219,13 +220,8 @@ void TSpeedButtonEx::bind(int family, int paraId, int item, QComboBox* box, QWid
 QString TSpeedButtonEx::unitCaption() const
 {
     const sizing::TSinglePop* cur = CurrentUnit();
-    if (!cur || !cur->Category || !cur->Unit) return {};
-    const QString index = QString::number(cur->Category->CategoryId) + QString::number(cur->Unit->UnitId);
-    sizing::TBaseClass* base = sizing::BaseClass();
-    const auto text = base->Lan().DataText(QStringLiteral("UnitCategory"), index, QStringLiteral("UnitName"));
-    // A language file without the unit still names it: the database's own name.
-    if (!text || text->isEmpty()) return cur->Unit->UnitName;
-    return *text;
+    const sizing::TBaseClass* base = sizing::BaseClass();
+    return cur ? sizing::UnitCaption(*cur, base ? &base->Lan() : nullptr) : QString();
 }
 
 QString TSpeedButtonEx::fieldText() const
@@ -333,13 +329,7 @@ double TSpeedButtonEx::ValueInDefaultUnit(const sizing::TSinglePara& para, int i
 QString TSpeedButtonEx::SwitchedText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex,
                                      double curNum)
 {
-    const sizing::TSinglePop* cur = unitAt(para, itemIndex);
-    const sizing::TSinglePop* def = unitAt(para, defaultIndex);
-    if (!cur || !def) return {};
-    const QLocale locale;
-    if (defaultIndex == 0) return sizing::TUnitManage::FormatFromBase(*cur, curNum, locale);
-    if (defaultIndex == itemIndex) return sizing::FormatGeneral(curNum, SwitchDigits, locale);
-    return sizing::TUnitManage::FormatFromBase(*cur, sizing::TUnitManage::ToBase(*def, curNum), locale);
+    return sizing::SwitchedValueText(para, itemIndex, defaultIndex, curNum);
 }
 
 double TSpeedButtonEx::ValueInShownUnit(const sizing::TSinglePara& para, int itemIndex, int defaultIndex,
@@ -354,9 +344,7 @@ double TSpeedButtonEx::ValueInShownUnit(const sizing::TSinglePara& para, int ite
 
 QString TSpeedButtonEx::ValueText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex, double x)
 {
-    const sizing::TSinglePop* cur = unitAt(para, itemIndex);
-    if (!cur || !unitAt(para, defaultIndex)) return {};
-    return sizing::FormatFixed(ValueInShownUnit(para, itemIndex, defaultIndex, x), cur->Avail_DecPoint);
+    return sizing::ShownValueText(para, itemIndex, defaultIndex, x);
 }
 
 void TSpeedButtonEx::NextUnit()
