@@ -315,8 +315,7 @@ void TFrmActuatorSelection::FillMotorTypes(const sizing::DataTable& rows)
 
 void TFrmActuatorSelection::CBMotor_typeChange()
 {
-    sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return;
+    sizing::TBaseClass* base = &m_app.Base();
     QString filter = m_filter;
     const int index = base->MotorTypeIndex(m_cbMotorType->currentText().trimmed());
     // A name that is not found gives 255 and so no row.
@@ -330,8 +329,7 @@ QStringList TFrmActuatorSelection::RepeatabilityNames() const
 {
     // The condition screen's list "CBRepeatability.Items".
     QStringList names;
-    const sizing::TBaseClass* base = sizing::BaseClass();
-    if (!base) return names;
+    const sizing::TBaseClass* base = &m_app.Base();
     const QString screen = QStringLiteral("FrmSelectionActuator");
     bool ok = false;
     const int count = base->Lan().FormText(screen, QStringLiteral("CBRepeatability.Items.Count")).toInt(&ok);
