@@ -3,9 +3,8 @@
 // input that gives no result.
 #include "gui/actuator/FrmCalculateRatio.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
+#include "gui/core/Application.h"
 #include "gui/core/MessageBox.h"
-#include "gui/core/Startup.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
@@ -51,25 +50,27 @@ class CalculateRatioTest : public ::testing::Test {
 
         sizing::SetProgramFolder(dir.path());
         SetNonInteractive(true);
-        StartOptions o;
-        o.quitWhenReady = true;
-        auto s = StartProgram(o);
-        ASSERT_TRUE(s.has_value()) << s.error().message.toStdString();
-        started = std::make_unique<StartedProgram>(std::move(*s));
-        started->mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(started->mainWindow.get()));
+        auto opened = TApplication::Opened();
+        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
+        app = std::move(*opened);
+        // The screen the dialog is opened from.
+        screen = std::make_unique<QWidget>();
+        screen->resize(1024, 669);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         TakeNonInteractiveLog();
     }
     void TearDown() override
     {
         dialog.reset();
-        started.reset();
+        screen.reset();
+        app.reset();
         SetNonInteractive(false);
     }
 
     void open()
     {
-        dialog = std::make_unique<TFrmCalculateRatio>(started->mainWindow.get());
+        dialog = std::make_unique<TFrmCalculateRatio>(screen.get());
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -103,7 +104,8 @@ class CalculateRatioTest : public ::testing::Test {
     double cur(const char* button) const { return dialog->findChild<TSpeedButtonEx*>(button)->CurNum(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<StartedProgram> started;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<QWidget> screen;
     std::unique_ptr<TFrmCalculateRatio> dialog;
     QComboBox* a = nullptr;
     QComboBox* b = nullptr;
@@ -293,7 +295,7 @@ TEST_F(CalculateRatioTest, AskGivesTheRatioOnOkAndNothingOtherwise)
                 if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
             });
         });
-        EXPECT_EQ(TFrmCalculateRatio::Ask(started->mainWindow.get()), c.result);
+        EXPECT_EQ(TFrmCalculateRatio::Ask(screen.get()), c.result);
     }
 }
 

@@ -4,8 +4,7 @@
 // at the strokes the tests use).
 #include "gui/actuator/FrmElectricActuator.h"
 #include "gui/core/AppServices.h"
-#include "gui/core/FrmMainShell.h"
-#include "gui/core/Startup.h"
+#include "gui/core/Application.h"
 #include "gui/result/FrmModelChange.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
@@ -91,21 +90,23 @@ class ModelPickerTest : public ::testing::Test {
         sizing::SetProgramFolder(dir.path());
         SetNonInteractive(true);
         TakeNonInteractiveLog();
-        StartOptions o;
-        o.quitWhenReady = true;
-        auto s = StartProgram(o);
-        ASSERT_TRUE(s.has_value()) << s.error().message.toStdString();
-        started = std::make_unique<StartedProgram>(std::move(*s));
-        shell()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell()));
+        auto opened = TApplication::Opened();
+        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
+        app = std::move(*opened);
+        // The screen the dialogs are opened from.
+        screen = std::make_unique<QWidget>();
+        screen->resize(1024, 669);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     }
     void TearDown() override
     {
-        started.reset();
+        screen.reset();
+        app.reset();
         SetNonInteractive(false);
     }
 
-    TFrmMainShell* shell() const { return started->mainWindow.get(); }
+    QWidget* parentScreen() const { return screen.get(); }
     // A dialog that a failed step left open must not hang the test.
     static void closeModalLater()
     {
@@ -128,7 +129,7 @@ class ModelPickerTest : public ::testing::Test {
     std::unique_ptr<TFrmElectricActuator> openPicker(const sizing::TConditionJudge& c)
     {
         base()->ConditionJudge = c;
-        auto picker = std::make_unique<TFrmElectricActuator>(*base(), shell());
+        auto picker = std::make_unique<TFrmElectricActuator>(*base(), parentScreen());
         picker->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
         return picker;
@@ -171,7 +172,8 @@ class ModelPickerTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<StartedProgram> started;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<QWidget> screen;
 };
 
 } // namespace
@@ -294,7 +296,7 @@ TEST_F(ModelPickerTest, PickModelReturnsTheChosenRowAndSetsTheMotorType)
         QTest::mouseClick(picker->findChild<QPushButton*>("BtnOk"), Qt::LeftButton);
     });
     closeModalLater();
-    const std::optional<QString> model = TFrmElectricActuator::PickModel(*base(), shell());
+    const std::optional<QString> model = TFrmElectricActuator::PickModel(*base(), parentScreen());
     EXPECT_TRUE(driven);
     ASSERT_TRUE(model.has_value());
     EXPECT_EQ(*model, servo[1]);
@@ -314,7 +316,7 @@ TEST_F(ModelPickerTest, CancelAndTheCloseButtonChooseNothing)
             QTest::mouseClick(picker->findChild<QWidget*>(leave), Qt::LeftButton);
         });
         closeModalLater();
-        EXPECT_FALSE(TFrmElectricActuator::PickModel(*base(), shell()).has_value());
+        EXPECT_FALSE(TFrmElectricActuator::PickModel(*base(), parentScreen()).has_value());
         EXPECT_EQ(base()->ConditionJudge.MotorTypeID, 7);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
@@ -346,8 +348,8 @@ TEST_F(ModelPickerTest, TheControllerDialogShowsTheControllerAndItsHints)
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     closeModalLater();
-    TFrmModelChange::ShowFor("KC6SN-QDR16AS", shell());
+    TFrmModelChange::ShowFor("KC6SN-QDR16AS", parentScreen());
     EXPECT_TRUE(driven);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(shell()->findChildren<TFrmModelChange*>().isEmpty());
+    EXPECT_TRUE(parentScreen()->findChildren<TFrmModelChange*>().isEmpty());
 }
