@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLocale>
+#include <QSet>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -37,17 +38,25 @@ struct Engine {
     sizing::DataTable queryResult;
     std::unique_ptr<sizing::TCurveReader> curves;
     std::unique_ptr<sizing::TUnitManage> units;
+    QSet<QString> knownSeries; // type and series found in the catalogue, for a long CSV file
     sizing::TEngineContext ctx() { return sizing::TEngineContext{*dm, queryResult, *curves, {}}; }
 
     // The conditions as the condition screen would take them: offered
-    // choices, a series of the catalogue, every shown input within its limits.
+    // choices, a series of the catalogue, every shown input within its limits
+    // (sizing::CheckConditions, with the catalogue asked once per series).
     std::expected<void, QString> check(const sizing::TConditionJudge& c)
     {
         if (!units) {
             units = std::make_unique<sizing::TUnitManage>(*dm);
             units->LoadSeriesParameters(sizing::ActuatorFamily);
         }
-        return sizing::CheckConditions(*dm, *units, c);
+        if (auto r = sizing::CheckConditionChoices(c); !r) return r;
+        const QString series = QString::number(c.TypeID) + ' ' + c.Series;
+        if (!knownSeries.contains(series)) {
+            if (auto r = sizing::CheckSeriesInCatalogue(*dm, c); !r) return r;
+            knownSeries.insert(series);
+        }
+        return sizing::CheckConditionLimits(*units, c);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
+#include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -406,4 +407,22 @@ TEST_F(ConditionCatalogue, SeriesAndModelMustBeOfTheCatalogue)
         EXPECT_TRUE(r.error().startsWith("model") && r.error().contains(c.says))
             << c.model.toStdString() << ": " << r.error().toStdString();
     }
+}
+
+TEST(ConditionCatalogueCopy, ASeriesTheCatalogueLacksIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::CopyProgramFolder(dir.path()));
+    TDM dm(dir.path());
+    ASSERT_TRUE(dm.Connect().has_value());
+    QSqlQuery q(dm.database());
+    ASSERT_TRUE(q.exec("delete from Actuator where Series='QDT'"));
+    TConditionJudge c = rodTransfer();
+    EXPECT_TRUE(CheckSeriesInCatalogue(dm, c).has_value());
+    c.TypeID = 3;
+    c.Series = "QDT";
+    ASSERT_TRUE(CheckConditionChoices(c).has_value()) << "a code the engine knows";
+    const auto r = CheckSeriesInCatalogue(dm, c);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().startsWith("Series:") && r.error().contains("QDT")) << r.error().toStdString();
 }
