@@ -186,7 +186,8 @@ int selectCsv(Engine& e, const QString& path)
     }
     if (headerLine.trimmed().isEmpty()) return Fail(path + ": no header line", 2);
     const auto header = sizing::ConditionsCsvHeader(sizing::SplitCsvLine(headerLine));
-    if (!header) return Fail(QStringLiteral("%1: line %2: %3").arg(path).arg(lineNo).arg(header.error()), 2);
+    if (!header)
+        return Fail(QStringLiteral("%1: line %2: %3").arg(path, QString::number(lineNo), header.error()), 2);
     QTextStream out(stdout);
     out << "code,models,first_model\n";
     auto quoted = [](QString s) { return '"' + s.replace('"', "\"\"") + '"'; };
@@ -216,7 +217,8 @@ int selectCsv(Engine& e, const QString& path)
     }
     out.flush();
     if (in.status() != QTextStream::Ok)
-        return Fail(QStringLiteral("%1: reading stopped after line %2").arg(path).arg(lineNo), 2);
+        return Fail(QStringLiteral("%1: reading stopped after line %2").arg(path, QString::number(lineNo)),
+                    2);
     return 0;
 }
 

@@ -398,6 +398,8 @@ TEST_F(ConditionCatalogue, SeriesAndModelMustBeOfTheCatalogue)
         {rodTransfer(), "NOSUCHMODEL", "not in the catalogue"},
         {rodTransfer(), "", "no model"},
         {rodTransfer(), "QDR16AS' OR '1'='1", "not in the catalogue"},
+        {with([](auto& c) { c.Series = "QDS"; }), rodModel, "\"QDS\", type 1"},
+        {with([](auto& c) { c.Series = "Q%1%2"; }), rodModel, "\"Q%1%2\", type 1"}, // a text with arg markers
         {rodTransfer(), sliderModel, "QDS"},
         {slider, rodModel, "QDR"},
     };

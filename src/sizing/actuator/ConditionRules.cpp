@@ -164,10 +164,10 @@ std::expected<void, QString> CheckSeriesInCatalogue(TDM& dm, const TConditionJud
         return std::unexpected(QStringLiteral("Series: the catalogue (table Actuator) cannot be read"));
     for (t.first(); !t.eof(); t.next())
         if (t.asString("Series") == c.Series) return {};
-    return std::unexpected(QStringLiteral("Series: the catalogue has no series %1 of type %2 (%3)")
-                               .arg(quoted(c.Series))
-                               .arg(c.TypeID)
-                               .arg(QLatin1String(typeName(c.TypeID))));
+    // One arg() call: a "%2" inside the quoted text must stay as it is.
+    return std::unexpected(
+        QStringLiteral("Series: the catalogue has no series %1 of type %2 (%3)")
+            .arg(quoted(c.Series), QString::number(c.TypeID), QLatin1String(typeName(c.TypeID))));
 }
 
 std::expected<void, QString> CheckModelInCatalogue(TDM& dm, const TConditionJudge& c, const QString& model)
@@ -185,11 +185,8 @@ std::expected<void, QString> CheckModelInCatalogue(TDM& dm, const TConditionJudg
                 QStringLiteral(
                     "model %1: a model of series %2, type %3 (%4); the conditions are for series %5, "
                     "type %6 (%7)")
-                    .arg(quoted(model), quoted(series))
-                    .arg(type)
-                    .arg(QLatin1String(typeName(type)), quoted(c.Series))
-                    .arg(c.TypeID)
-                    .arg(QLatin1String(typeName(c.TypeID))));
+                    .arg(quoted(model), quoted(series), QString::number(type), QLatin1String(typeName(type)),
+                         quoted(c.Series), QString::number(c.TypeID), QLatin1String(typeName(c.TypeID))));
     }
     return {};
 }
