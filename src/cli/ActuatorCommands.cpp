@@ -1,6 +1,7 @@
 // korimo-size actuator …, motion …, curve …: the actuator engine without a window.
 #include "cli/Commands.h"
 
+#include "sizing/actuator/ConditionRules.h"
 #include "sizing/actuator/ConditionsJson.h"
 #include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLocale>
+#include <QSet>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +37,27 @@ struct Engine {
     std::unique_ptr<sizing::TDM> dm;
     sizing::DataTable queryResult;
     std::unique_ptr<sizing::TCurveReader> curves;
+    std::unique_ptr<sizing::TUnitManage> units;
+    QSet<QString> knownSeries; // type and series found in the catalogue, for a long CSV file
     sizing::TEngineContext ctx() { return sizing::TEngineContext{*dm, queryResult, *curves, {}}; }
+
+    // The conditions as the condition screen would take them: offered
+    // choices, a series of the catalogue, every shown input within its limits
+    // (sizing::CheckConditions, with the catalogue asked once per series).
+    std::expected<void, QString> check(const sizing::TConditionJudge& c)
+    {
+        if (!units) {
+            units = std::make_unique<sizing::TUnitManage>(*dm);
+            units->LoadSeriesParameters(sizing::ActuatorFamily);
+        }
+        if (auto r = sizing::CheckConditionChoices(c); !r) return r;
+        const QString series = QString::number(c.TypeID) + ' ' + c.Series;
+        if (!knownSeries.contains(series)) {
+            if (auto r = sizing::CheckSeriesInCatalogue(*dm, c); !r) return r;
+            knownSeries.insert(series);
+        }
+        return sizing::CheckConditionLimits(*units, c);
+    }
 };
 
 std::expected<std::unique_ptr<Engine>, QString> openEngine(const Options& o)
@@ -49,12 +71,14 @@ std::expected<std::unique_ptr<Engine>, QString> openEngine(const Options& o)
 }
 
 // --name value pairs after the sub-command; every option must be known and given once.
-std::expected<QHash<QString, QString>, QString> namedOptions(const QStringList& args, const QStringList& known)
+std::expected<QHash<QString, QString>, QString> namedOptions(const QStringList& args,
+                                                             const QStringList& known)
 {
     QHash<QString, QString> out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (!a.startsWith("--") || !known.contains(a.mid(2))) return std::unexpected("unknown argument: " + a);
+        if (!a.startsWith("--") || !known.contains(a.mid(2)))
+            return std::unexpected("unknown argument: " + sizing::EchoText(a));
         if (i + 1 >= args.size()) return std::unexpected(a + " needs a value");
         if (out.contains(a.mid(2))) return std::unexpected(a + " is given twice");
         out.insert(a.mid(2), args[++i]);
@@ -62,8 +86,8 @@ std::expected<QHash<QString, QString>, QString> namedOptions(const QStringList& 
     return out;
 }
 
-std::expected<double, QString> number(const QHash<QString, QString>& opts, const QString& name, bool required = true,
-                                      double def = 0)
+std::expected<double, QString> number(const QHash<QString, QString>& opts, const QString& name,
+                                      bool required = true, double def = 0)
 {
     if (!opts.contains(name)) {
         if (required) return std::unexpected("--" + name + " is missing");
@@ -71,7 +95,8 @@ std::expected<double, QString> number(const QHash<QString, QString>& opts, const
     }
     bool ok = false;
     const double d = QLocale::c().toDouble(opts[name].trimmed(), &ok);
-    if (!ok || !std::isfinite(d)) return std::unexpected("--" + name + ": not a finite number: " + opts[name]);
+    if (!ok || !std::isfinite(d))
+        return std::unexpected("--" + name + ": not a finite number: " + sizing::EchoText(opts[name]));
     return d;
 }
 
@@ -87,7 +112,8 @@ std::expected<sizing::TConditionJudge, QString> readConditions(const QString& pa
 QJsonArray pairs(const QVector<QPointF>& points)
 {
     QJsonArray a;
-    for (const QPointF& p : points) a.append(QJsonArray{p.x(), p.y()});
+    for (const QPointF& p : points)
+        a.append(QJsonArray{p.x(), p.y()});
     return a;
 }
 
@@ -110,7 +136,8 @@ QJsonObject motionJson(const sizing::TMotionResult& m)
 int motionOutcome(const sizing::TMotionOutcome& r)
 {
     if (!r) {
-        if (r.error().kind == sizing::TMotionError::Kind::StartPointUnreachable) return Fail(r.error().MessageKey, 2);
+        if (r.error().kind == sizing::TMotionError::Kind::StartPointUnreachable)
+            return Fail(r.error().MessageKey, 2);
         return Fail(r.error().Text.isEmpty() ? r.error().Input : r.error().Text, 2);
     }
     PrintJson(motionJson(*r));
@@ -143,30 +170,37 @@ QJsonArray modelsOf(const sizing::DataTable& t)
     return models;
 }
 
+// One application per line; a refused line gets its reason in its own output
+// line and the run goes on. Only a file or header that cannot be read fails
+// the run. Line numbers count every line of the file, blank ones too.
 int selectCsv(Engine& e, const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read the CSV file " + path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read the CSV file " + path, 2);
     QTextStream in(&f);
+    int lineNo = 0;
     QString headerLine;
-    while (!in.atEnd() && headerLine.trimmed().isEmpty()) headerLine = in.readLine();
-    const QStringList header = sizing::SplitCsvLine(headerLine);
-    for (const QString& h : header)
-        if (!sizing::ConditionFieldNames().contains(h.trimmed()))
-            return Fail(path + ": line 1: " + h.trimmed() + ": unknown key");
+    while (!in.atEnd() && headerLine.trimmed().isEmpty()) {
+        headerLine = in.readLine();
+        ++lineNo;
+    }
+    if (headerLine.trimmed().isEmpty()) return Fail(path + ": no header line", 2);
+    const auto header = sizing::ConditionsCsvHeader(sizing::SplitCsvLine(headerLine));
+    if (!header)
+        return Fail(QStringLiteral("%1: line %2: %3").arg(path, QString::number(lineNo), header.error()), 2);
     QTextStream out(stdout);
     out << "code,models,first_model\n";
     auto quoted = [](QString s) { return '"' + s.replace('"', "\"\"") + '"'; };
-    int lineNo = 1;
-    bool anyError = false;
     sizing::TEngineContext ctx = e.ctx();
     while (!in.atEnd()) {
         const QString line = in.readLine();
         ++lineNo;
         if (line.trimmed().isEmpty()) continue;
-        auto c = sizing::ConditionsFromCsv(header, sizing::SplitCsvLine(line));
+        auto c = sizing::ConditionsFromCsv(*header, sizing::SplitCsvLine(line));
+        if (c) {
+            if (auto valid = e.check(*c); !valid) c = std::unexpected(valid.error());
+        }
         if (!c) {
-            anyError = true;
             out << "error,0," << quoted(QStringLiteral("line %1: %2").arg(lineNo).arg(c.error())) << '\n';
             continue;
         }
@@ -182,7 +216,10 @@ int selectCsv(Engine& e, const QString& path)
         out << code << ',' << count << ',' << quoted(first) << '\n';
     }
     out.flush();
-    return anyError ? 1 : 0;
+    if (in.status() != QTextStream::Ok)
+        return Fail(QStringLiteral("%1: reading stopped after line %2").arg(path, QString::number(lineNo)),
+                    2);
+    return 0;
 }
 
 // The language file of a language name; a name that is none of the
@@ -253,7 +290,7 @@ int result(Engine& e, const sizing::TConditionJudge& c, const QString& model, in
     options.RangeSeparator = view.rangeSeparator();
     sizing::TEngineContext ctx = e.ctx();
     sizing::TResultModel result(ctx, options);
-    if (!result.Open(model)) return Fail("no model " + model + " in the database");
+    if (!result.Open(model)) return Fail("no model " + sizing::EchoText(model) + " in the database");
     // The rows are judged in the units they are shown in, as on the page.
     result.SetRowUnits(sizing::SchemeRowUnits(view.units, view.scheme()));
     result.FillResultRows(c);
@@ -335,9 +372,11 @@ int Actuator(const Options& o)
     if (!opts->contains("conditions")) return Fail("--conditions is missing", 2);
     auto c = readConditions(opts->value("conditions"));
     if (!c) return Fail(c.error(), 2);
+    if (auto valid = e.check(*c); !valid) return Fail(opts->value("conditions") + ": " + valid.error(), 2);
 
     if (sub == "select") {
-        if (opts->contains("model") || opts->contains("mode")) return Fail("select takes --conditions or --csv only", 2);
+        if (opts->contains("model") || opts->contains("mode"))
+            return Fail("select takes --conditions or --csv only", 2);
         QString filter;
         const int code = sizing::SelectByConditions(ctx, *c, filter);
         QJsonArray models;
@@ -348,6 +387,10 @@ int Actuator(const Options& o)
     }
     if (!opts->contains("model")) return Fail("--model is missing", 2);
     const QString model = opts->value("model");
+    if (sub != "check" && sub != "result")
+        return Fail("unknown actuator command: " + sizing::EchoText(sub), 2);
+    // A model of another type would be judged by the wrong rules (and pass).
+    if (auto m = sizing::CheckModelInCatalogue(*e.dm, *c, model); !m) return Fail("--" + m.error(), 2);
     if (sub == "check") {
         PrintJson(QJsonObject{{"code", sizing::CheckModel(ctx, *c, model)}});
         return 0;
@@ -357,7 +400,7 @@ int Actuator(const Options& o)
         if (mode != "0" && mode != "3") return Fail("--mode must be 0 (selection) or 3 (check)", 2);
         return result(e, *c, model, mode.toInt());
     }
-    return Fail("unknown actuator command: " + sub, 2);
+    return Fail("unknown actuator command: " + sizing::EchoText(sub), 2);
 }
 
 int Motion(const Options& o)
@@ -368,8 +411,8 @@ int Motion(const Options& o)
     if (sub == "transfer") {
         auto opts = namedOptions(args, {"V", "S", "a1", "a2", "rest"});
         if (!opts) return Fail(opts.error(), 2);
-        auto V = number(*opts, "V"), S = number(*opts, "S"), a1 = number(*opts, "a1"), a2 = number(*opts, "a2"),
-             rest = number(*opts, "rest", false, 0);
+        auto V = number(*opts, "V"), S = number(*opts, "S"), a1 = number(*opts, "a1"),
+             a2 = number(*opts, "a2"), rest = number(*opts, "rest", false, 0);
         for (const auto* v : {&V, &S, &a1, &a2, &rest})
             if (!*v) return Fail(v->error(), 2);
         return motionOutcome(sizing::CalcTransferTime(*V, *S, *a2, *a1, *rest));
@@ -383,7 +426,7 @@ int Motion(const Options& o)
             if (!*v) return Fail(v->error(), 2);
         return motionOutcome(sizing::CalcPushingTime(*Vp, *P, *S, *V, *a2, *a1));
     }
-    return Fail("unknown motion command: " + sub, 2);
+    return Fail("unknown motion command: " + sizing::EchoText(sub), 2);
 }
 
 int Curve(const Options& o)
@@ -395,7 +438,8 @@ int Curve(const Options& o)
          page = number(*opts, "page", false, 1);
     for (const auto* v : {&picture, &curve, &x, &page})
         if (!*v) return Fail(v->error(), 2);
-    if (*picture != std::floor(*picture) || std::abs(*picture) > 1e9) return Fail("--picture must be a whole number", 2);
+    if (*picture != std::floor(*picture) || std::abs(*picture) > 1e9)
+        return Fail("--picture must be a whole number", 2);
     if (*page != std::floor(*page) || std::abs(*page) > 1e9) return Fail("--page must be a whole number", 2);
     auto engine = openEngine(o);
     if (!engine) return Fail(engine.error());
@@ -406,7 +450,8 @@ int Curve(const Options& o)
     req.CurveNumber = *curve;
     req.X = *x;
     const sizing::TCurveResult r = (*engine)->curves->EvaluateCurve(req);
-    PrintJson(QJsonObject{{"Y", r.Failed ? QJsonValue(QJsonValue::Null) : QJsonValue(r.Y)}, {"Failed", r.Failed}});
+    PrintJson(
+        QJsonObject{{"Y", r.Failed ? QJsonValue(QJsonValue::Null) : QJsonValue(r.Y)}, {"Failed", r.Failed}});
     return 0;
 }
 

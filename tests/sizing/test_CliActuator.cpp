@@ -57,9 +57,10 @@ TEST_F(CliActuator, SelectListsTheModelsOfTheFinalFilter)
             EXPECT_TRUE(o.contains(k)) << k;
     }
 
-    // Too fast for every rod: the speed step's code and no models.
+    // Too fast for every rod, yet within the speed field's limits: the speed
+    // step's code and no models.
     QByteArray fast = RodTransfer;
-    fast.replace("\"V\":200", "\"V\":5000");
+    fast.replace("\"V\":200", "\"V\":1000");
     const CliRun none = runCli({"actuator", "select", "--conditions", conditions(fast.constData())});
     EXPECT_EQ(none.json["code"].toInt(), 4);
     EXPECT_TRUE(none.json["models"].toArray().isEmpty());
@@ -75,7 +76,10 @@ TEST_F(CliActuator, CheckAndResultJudgeOneModel)
                               .toString();
     ASSERT_FALSE(model.isEmpty());
     EXPECT_EQ(runCli({"actuator", "check", "--conditions", file, "--model", model}).json["code"].toInt(), 0);
-    EXPECT_EQ(runCli({"actuator", "check", "--conditions", file, "--model", ""}).json["code"].toInt(), -1);
+    // No model number is refused, as the screen refuses it before any engine call.
+    const CliRun empty = runCli({"actuator", "check", "--conditions", file, "--model", ""});
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.json["error"].toString().contains("model")) << empty.out.toStdString();
 
     const CliRun r = runCli({"actuator", "result", "--conditions", file, "--model", model, "--mode", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
@@ -306,23 +310,198 @@ TEST_F(CliActuator, BadConditionsAreRefusedNamingTheKey)
 
 TEST_F(CliActuator, CsvSizesManyApplicationsOneLineEach)
 {
+    // Blank lines count: the header is line 3, the refused lines are 6, 8 and 9.
     const QString csv =
         testsupport::writeFile(dir.path(), "apps.csv",
-                               "Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n"
+                               "\n"
+                               "  \n"
+                               " Series , TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n"
                                "QDR,1,25,100,100,0,0,200,5,3000,3000,1\n"
-                               "QDR,1,25,100,100,0,0,5000,5,3000,3000,1\n"
+                               "QDR , 1 , 25 , 100 , 100 , 0 , 0 , 1000 , 5 , 3000 , 3000 , 1\n"
                                "QDR,1,25,100,100,0,0,fast,5,3000,3000,1\n"
                                "\n"
-                               "QDX,1,25,100,100,0,0,200,5,3000,3000,1\n");
+                               "QDX,1,25,100,100,0,0,200,5,3000,3000,1\n"
+                               "QDR,1,25,100,100,0,0,200,-50,3000,3000,1\n"
+                               "\"QDR \",1,80,100,100,0,0,200,5,3000,3000,1\n");
     const CliRun r = runCli({"actuator", "select", "--csv", csv});
-    EXPECT_EQ(r.exitCode, 1) << "a refused line makes the run fail";
+    EXPECT_EQ(r.exitCode, 0) << "the file was read whole: " << r.out.toStdString();
     const QStringList lines = QString::fromUtf8(r.out).trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 5) << r.out.toStdString();
+    ASSERT_EQ(lines.size(), 7) << r.out.toStdString();
     EXPECT_EQ(lines[0], "code,models,first_model");
     EXPECT_TRUE(lines[1].startsWith("0,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains("QDR")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith("4,0,")) << lines[2].toStdString();
-    EXPECT_TRUE(lines[3].startsWith("error,0,") && lines[3].contains("line 4") && lines[3].contains("V:"))
-        << lines[3].toStdString();
-    EXPECT_TRUE(lines[4].startsWith("-1,0,")) << lines[4].toStdString();
+    const struct {
+        int at;
+        const char* starts;
+        const char* line;
+        const char* key;
+    } expected[] = {
+        {2, "4,0,", nullptr, nullptr}, // cells trimmed, texts as numbers
+        {3, "error,0,", "line 6:", "V:"},
+        {4, "error,0,", "line 8:", "Series:"},
+        {5, "error,0,", "line 9:", "m:"},
+        {6, "1,0,", nullptr, nullptr}, // temperature stays the engine's code
+    };
+    for (const auto& e : expected) {
+        const QString l = lines[e.at];
+        EXPECT_TRUE(l.startsWith(e.starts)) << l.toStdString();
+        if (e.line) {
+            EXPECT_TRUE(l.contains(e.line) && l.contains(e.key)) << l.toStdString();
+        }
+    }
+}
+
+TEST_F(CliActuator, CsvHeaderFaultsEndTheRunNamingTheColumn)
+{
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"\nSeries,V,m, V\nQDR,1,2,3\n", "line 2: V:"},
+        {"Series,Speed\nQDR,1\n", "line 1: Speed:"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r =
+            runCli({"actuator", "select", "--csv", testsupport::writeFile(dir.path(), "h.csv", c.text)});
+        EXPECT_EQ(r.exitCode, 2) << c.text;
+        EXPECT_TRUE(r.json["error"].toString().contains(c.says)) << r.out.toStdString();
+    }
+    const CliRun missing = runCli({"actuator", "select", "--csv", dir.path() + "/none.csv"});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.json.contains("error"));
+}
+
+TEST_F(CliActuator, ConditionsKeepTheLimitsOfTheConditionScreen)
+{
+    const QString file = conditions(RodTransfer);
+    const QString model = runCli({"actuator", "select", "--conditions", file})
+                              .json["models"]
+                              .toArray()[0]
+                              .toObject()["Model_No"]
+                              .toString();
+    ASSERT_FALSE(model.isEmpty());
+    const struct {
+        const char* from;
+        const char* to;
+        const char* key;
+        const char* range;
+    } cases[] = {
+        {"\"m\":5", "\"m\":-50", "m", "0 < m <= 100 kg"},
+        {"\"m\":5", "\"m\":0", "m", "0 < m <= 100 kg"},
+        {"\"V\":200", "\"V\":2000", "V", "1800"},
+        {"\"a1\":3000", "\"a1\":30000", "a1", "20000"},
+        {"\"Stroke\":100", "\"Stroke\":500", "Stroke", "400"},
+    };
+    for (const auto& c : cases) {
+        QByteArray json = RodTransfer;
+        json.replace(c.from, c.to);
+        const QString f = conditions(json.constData());
+        for (const QStringList& command :
+             {QStringList{"actuator", "select", "--conditions", f},
+              QStringList{"actuator", "check", "--conditions", f, "--model", model},
+              QStringList{"actuator", "result", "--conditions", f, "--model", model, "--mode", "3"}}) {
+            const CliRun r = runCli(command);
+            EXPECT_EQ(r.exitCode, 2) << c.to << ' ' << command[1].toStdString() << ": "
+                                     << r.out.toStdString();
+            const QString error = r.json["error"].toString();
+            EXPECT_TRUE(error.contains(QString(c.key) + ":") && error.contains(c.range))
+                << c.to << ' ' << command[1].toStdString() << ": " << error.toStdString();
+        }
+    }
+
+    // Temperature and duty ratio keep the engine's codes; a field the screen
+    // hides for this application is not read.
+    const struct {
+        const char* from;
+        const char* to;
+        int code;
+    } engine[] = {
+        {"\"Temperature\":25", "\"Temperature\":80", 1},
+        {"\"m\":5", "\"m\":5,\"L\":-5,\"F\":-1", 0},
+        {"\"Use\":0", "\"Use\":1,\"F\":50,\"m_jig\":0.5,\"Time_Ratio\":150", 10},
+    };
+    for (const auto& c : engine) {
+        QByteArray json = RodTransfer;
+        json.replace(c.from, c.to);
+        const CliRun r = runCli({"actuator", "select", "--conditions", conditions(json.constData())});
+        EXPECT_EQ(r.exitCode, 0) << c.to << ": " << r.out.toStdString();
+        EXPECT_EQ(r.json["code"].toInt(), c.code) << c.to << ": " << r.out.toStdString();
+    }
+}
+
+TEST_F(CliActuator, SeriesAndModelMustBeOfTheCatalogue)
+{
+    const QString rod = conditions(RodTransfer);
+    const QString sliderFile = testsupport::writeFile(
+        dir.path(), "slider.json",
+        R"({"Series":"QDS","TypeID":2,"Temperature":25,"Stroke":300,"StrokeStd":300,"Drive":1,"Mounting":0,)"
+        R"("V":500,"m":5,"Lx":20,"Ly":20,"Lz":20,"a1":1000,"a2":1000})");
+    const CliRun sliders = runCli({"actuator", "select", "--conditions", sliderFile});
+    ASSERT_EQ(sliders.json["code"].toInt(), 0) << sliders.out.toStdString();
+    const QString sliderModel = sliders.json["models"].toArray()[0].toObject()["Model_No"].toString();
+    ASSERT_FALSE(sliderModel.isEmpty());
+
+    QByteArray unknownSeries = RodTransfer;
+    unknownSeries.replace("QDR", "QDX");
+    QByteArray otherType = RodTransfer;
+    otherType.replace("\"TypeID\":1", "\"TypeID\":2");
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"actuator", "select", "--conditions", testsupport::writeFile(dir.path(), "x.json", unknownSeries)},
+         "Series:"},
+        {{"actuator", "select", "--conditions", testsupport::writeFile(dir.path(), "t.json", otherType)},
+         "Series:"},
+        {{"actuator", "check", "--conditions", rod, "--model", "NOSUCHMODEL"}, "NOSUCHMODEL"},
+        {{"actuator", "check", "--conditions", rod, "--model", sliderModel}, "QDS"},
+        {{"actuator", "result", "--conditions", rod, "--model", sliderModel, "--mode", "3"}, "QDS"},
+        {{"actuator", "check", "--conditions", sliderFile, "--model", "QDR16AS-0100-M-R3-N-DC24"}, "QDR"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString() << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.json["error"].toString().contains(c.says))
+            << c.args.join(' ').toStdString() << ": " << r.out.toStdString();
+        EXPECT_FALSE(r.json.contains("code")) << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(runCli({"actuator", "check", "--conditions", sliderFile, "--model", sliderModel})
+                  .json["code"]
+                  .toInt(),
+              0);
+}
+
+TEST_F(CliActuator, RepeatedKeysAndHugeTextsAreRefusedShortly)
+{
+    const struct {
+        QByteArray json;
+        const char* says;
+    } cases[] = {
+        {R"({"Series":"QDR","TypeID":1,"m":5,"m":-50})", "m: the key is given twice"},
+        {"{\"" + QByteArray(1000000, 'k') + "\":1}", "unknown key"},
+        {"{\"Series\":\"" + QByteArray(1000000, 'Q') + "\",\"TypeID\":1}", "Series:"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runCli(
+            {"actuator", "select", "--conditions", testsupport::writeFile(dir.path(), "d.json", c.json)});
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_TRUE(r.json["error"].toString().contains(c.says)) << r.out.left(300).toStdString();
+        EXPECT_LT(r.out.size(), 400) << c.says;
+    }
+}
+
+TEST_F(CliActuator, AHugeSettingIsNotEchoedWhole)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(testsupport::CopyProgramFolder(home.path()));
+    testsupport::SetSystemKey(home.path(), "DefaultLanguage", QString(10 * 1024 * 1024, 'L'));
+    const QString file = conditions(RodTransfer);
+    QProcess p;
+    p.start(testsupport::programDir() + "/korimo-size",
+            {"--home", home.path(), "actuator", "result", "--conditions", file, "--model",
+             "QDR16AS-0100-M-R3-N-DC24"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_LT(p.readAllStandardError().size(), 1000);
+    EXPECT_LT(p.readAllStandardOutput().size(), 20000);
 }
