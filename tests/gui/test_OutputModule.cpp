@@ -16,6 +16,14 @@
 
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
+
+// The hooks Qt keeps for debugging tools: entries 3 and 4 are called with every
+// QObject made and destroyed.
+QT_BEGIN_NAMESPACE
+extern Q_DECL_IMPORT quintptr qtHookData[];
+QT_END_NAMESPACE
 
 using namespace gui;
 
@@ -80,6 +88,60 @@ TChartDescription blackAxes(TChartDescription d)
         a->Colour = Qt::black;
     return d;
 }
+
+// The QObjects made while it lives and not destroyed yet, so that objects of
+// the module, whose classes this program does not link, can be counted.
+class LiveObjects {
+  public:
+    LiveObjects()
+    {
+        std::lock_guard lock(mutex());
+        objects().clear();
+        m_added = std::exchange(qtHookData[AddHook], reinterpret_cast<quintptr>(&added));
+        m_removed = std::exchange(qtHookData[RemoveHook], reinterpret_cast<quintptr>(&removed));
+    }
+    ~LiveObjects()
+    {
+        std::lock_guard lock(mutex());
+        qtHookData[AddHook] = m_added;
+        qtHookData[RemoveHook] = m_removed;
+    }
+    static bool available() { return qtHookData[1] > RemoveHook; } // the hook table's size
+    int count(const char* className) const
+    {
+        std::lock_guard lock(mutex());
+        int n = 0;
+        for (QObject* o : objects())
+            if (o->inherits(className)) ++n;
+        return n;
+    }
+
+  private:
+    static constexpr int AddHook = 3;
+    static constexpr int RemoveHook = 4;
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::unordered_set<QObject*>& objects()
+    {
+        static std::unordered_set<QObject*> set;
+        return set;
+    }
+    static void added(QObject* o)
+    {
+        std::lock_guard lock(mutex());
+        objects().insert(o);
+    }
+    static void removed(QObject* o)
+    {
+        std::lock_guard lock(mutex());
+        objects().erase(o);
+    }
+    quintptr m_added = 0;
+    quintptr m_removed = 0;
+};
 
 QObject* chartOf(TTimeChart* chart)
 {
@@ -252,6 +314,28 @@ TEST(OutputModule, ChartsComeWithTheModuleOnly)
     chart->SetAxisTitle(Qt::AlignRight, "Weg (mm)");
     EXPECT_EQ(chart->AxisTitle(Qt::AlignRight), "Weg (mm)");
     EXPECT_EQ(chart->AxisTitle(Qt::AlignLeft), "Speed (mm/s)");
+}
+
+// Each chart view and each chart picture leaves no chart object behind.
+TEST(OutputModule, ChartsAndPicturesLeaveNoChartBehind)
+{
+    TOutputModule* output = module();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(LiveObjects::available());
+    const LiveObjects live;
+    {
+        QWidget page;
+        for (const TChartDescription& d : {motion(), forces(), motion()})
+            output->CreateChart(&page, "Chart", d);
+        EXPECT_EQ(live.count("QChart"), 3) << "one chart for each view";
+    }
+    EXPECT_EQ(live.count("QChart"), 0) << "the views are gone";
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(output->ChartImage(motion(), QSize(200, 100)).isNull());
+    EXPECT_EQ(live.count("QChart"), 0) << "the pictures are drawn";
+    EXPECT_EQ(live.count("QAbstractAxis"), 0);
+    EXPECT_EQ(live.count("QAbstractSeries"), 0);
 }
 
 TEST(OutputModule, AFileThatIsNoModuleGivesTheReason)

@@ -3,10 +3,16 @@
 #include "support/TestSupport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace sizing;
 
@@ -28,6 +34,35 @@ QDateTime modified(const QString& path)
 {
     return QFileInfo(path).lastModified();
 }
+
+// A directory entry under the name, whatever it is, even a link to nothing.
+bool entryExists(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isSymLink() || fi.exists();
+}
+
+// The warnings written while it lives.
+class WarningCatcher {
+  public:
+    WarningCatcher()
+    {
+        caught().clear();
+        m_previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) caught() << text;
+            });
+    }
+    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
+    static QStringList& caught()
+    {
+        static QStringList list;
+        return list;
+    }
+
+  private:
+    QtMessageHandler m_previous = nullptr;
+};
 
 // A program folder with System.ini and the installer's language file.
 class SystemSettingsTest : public ::testing::Test {
@@ -143,46 +178,118 @@ TEST_F(SystemSettingsTest, FirstStartTakesOverTheInstallersLanguageAndKeepsTheFi
     EXPECT_EQ(modified(ini), BeforeToTheMinute);
 }
 
-TEST_F(SystemSettingsTest, UnknownIdentifierWritesAnEmptyLanguage)
+// Only a regular file whose first line is the identifier of one of the ten
+// languages is what the installer leaves: it alone is read and deleted, and
+// taken over on the first start. Whatever else the key names stays as it is,
+// and so does the settings file (bytes and time); the warning says why.
+TEST_F(SystemSettingsTest, OnlyAnInstallerLanguageFileIsReadAndDeleted)
 {
-    writeIni(installLine());
-    writeInstaller("1032");
-    ApplyInstallerLanguage(ini);
-    const IniFile after(ini);
-    EXPECT_EQ(after.ReadString("System", "DefaultLanguage", "<def>"), "");
-    EXPECT_EQ(after.ReadInteger("System", "StartNum", 0), 1);
-    EXPECT_FALSE(QFileInfo::exists(installer));
-    EXPECT_EQ(modified(ini), BeforeToTheMinute);
-}
-
-// The installer file goes in every case; the settings file stays exactly as it was
-// (bytes and time) when the first start is over, or when the first line is no
-// decimal number: that failure is swallowed before anything is written.
-TEST_F(SystemSettingsTest, InstallerFileIsDeletedWithoutWritingWhenNothingIsToBeTakenOver)
-{
+    enum class Target { File, Folder, LinkToFile, DanglingLink, Pipe, Missing };
     struct Case {
         const char* name;
+        Target target;
+        QByteArray content; // of the file, or of the file the link points to
         QByteArray startNum;
-        QByteArray content;
+        bool deleted;
+        const char* language; // DefaultLanguage written; null: the settings file unchanged
+        const char* warning;  // a piece of the warning; null: none
     };
     const Case cases[] = {
-        {"first start already over", "StartNum=1", "1041\n"},
-        {"first start over, any non-zero count", "StartNum=7", "1041\n"},
-        {"not a number", "StartNum=0", "Japanese\n"},
-        {"number with trailing text", "StartNum=0", "1041x\n"},
-        {"empty file", "StartNum=0", ""},
-        {"empty first line", "StartNum=0", "\n1041\n"},
-        {"binary", "StartNum=0", QByteArray("\0\xFF\x01", 3)},
+        {"first start", Target::File, "1041\r\nsecond line\r\n", "StartNum=0", true, "Japanese", nullptr},
+        {"byte order mark and blanks", Target::File, "\xEF\xBB\xBF 2052 \n", "StartNum=0", true, "Chinese",
+         nullptr},
+        {"first start already over", Target::File, "1041\n", "StartNum=1", true, nullptr, nullptr},
+        {"first start over, any non-zero count", Target::File, "1049", "StartNum=7", true, nullptr, nullptr},
+        {"an identifier of no language offered", Target::File, "1032\n", "StartNum=0", false, nullptr,
+         "first line"},
+        {"not a number", Target::File, "Japanese\n", "StartNum=0", false, nullptr, "first line"},
+        {"number with trailing text", Target::File, "1041x\n", "StartNum=0", false, nullptr, "first line"},
+        {"signed number", Target::File, "+1041\n", "StartNum=0", false, nullptr, "first line"},
+        {"empty file", Target::File, "", "StartNum=0", false, nullptr, "first line"},
+        {"empty first line", Target::File, "\n1041\n", "StartNum=0", false, nullptr, "first line"},
+        {"binary", Target::File, QByteArray("\0\xFF\x01", 3), "StartNum=0", false, nullptr, "first line"},
+        {"any other file", Target::File, "root:x:0:0:root:/root:/bin/sh\n", "StartNum=1", false, nullptr,
+         "first line"},
+        {"a folder", Target::Folder, {}, "StartNum=0", false, nullptr, "folder"},
+        {"a link to an installer file", Target::LinkToFile, "1041\n", "StartNum=0", false, nullptr, "link"},
+        {"a link to nothing", Target::DanglingLink, {}, "StartNum=0", false, nullptr, "link"},
+        {"no file", Target::Missing, {}, "StartNum=0", false, nullptr, "does not exist"},
+#ifdef Q_OS_UNIX
+        {"a pipe", Target::Pipe, {}, "StartNum=0", false, nullptr, "not a regular file"},
+#endif
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString linkTarget = folder.filePath("target.txt");
+        installer = folder.filePath("Lang.txt");
+        switch (c.target) {
+        case Target::File: testsupport::writeFile(folder.path(), "Lang.txt", c.content); break;
+        case Target::Folder: ASSERT_TRUE(QDir().mkpath(installer)); break;
+        case Target::LinkToFile:
+            testsupport::writeFile(folder.path(), "target.txt", c.content);
+            ASSERT_TRUE(QFile::link(linkTarget, installer));
+            break;
+        case Target::DanglingLink: ASSERT_TRUE(QFile::link(folder.filePath("gone.txt"), installer)); break;
+        case Target::Pipe:
+#ifdef Q_OS_UNIX
+            ASSERT_EQ(mkfifo(QFile::encodeName(installer).constData(), 0600), 0);
+#endif
+            break;
+        case Target::Missing: break;
+        }
         writeIni(installLine() + c.startNum);
         const QByteArray before = readBytes(ini);
-        writeInstaller(c.content);
-        ApplyInstallerLanguage(ini);
-        EXPECT_FALSE(QFileInfo::exists(installer)) << c.name;
-        EXPECT_EQ(readBytes(ini), before) << c.name;
-        EXPECT_EQ(modified(ini), Before) << c.name;
+
+        QStringList warnings;
+        {
+            const WarningCatcher catcher;
+            ApplyInstallerLanguage(ini);
+            warnings = WarningCatcher::caught();
+        }
+
+        EXPECT_EQ(entryExists(installer), !c.deleted && c.target != Target::Missing);
+        if (c.target == Target::LinkToFile) {
+            EXPECT_EQ(readBytes(linkTarget), c.content);
+        }
+        if (c.language) {
+            const IniFile after(ini);
+            EXPECT_EQ(after.ReadString("System", "DefaultLanguage", "<def>"), c.language);
+            EXPECT_EQ(after.ReadInteger("System", "StartNum", 0), 1);
+            EXPECT_EQ(after.ReadInteger("System", "AreaProduct", 0), 1);
+            EXPECT_EQ(modified(ini), BeforeToTheMinute);
+        }
+        else {
+            EXPECT_EQ(readBytes(ini), before);
+            EXPECT_EQ(modified(ini), Before);
+        }
+        if (c.warning) {
+            EXPECT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+            const QString warning = warnings.value(0);
+            EXPECT_TRUE(warning.contains(c.warning)) << warning.toStdString();
+            EXPECT_TRUE(warning.contains(installer)) << warning.toStdString();
+        }
+        else {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        }
     }
+}
+
+// A path of any length is named in a warning of one short line.
+TEST_F(SystemSettingsTest, AVeryLongPathIsShortenedInTheWarning)
+{
+    installer = dir.path() + "/" + QString(5000, u'x') + "/Lang.txt";
+    writeIni(installLine() + "StartNum=0");
+    const WarningCatcher catcher;
+    ApplyInstallerLanguage(ini);
+    ASSERT_EQ(WarningCatcher::caught().size(), 1);
+    const QString warning = WarningCatcher::caught()[0];
+    EXPECT_LT(warning.size(), 300) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QChar(0x2026))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("does not exist")) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(dir.path())) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("/Lang.txt")) << warning.toStdString();
 }
 
 TEST_F(SystemSettingsTest, NoInstallerFileChangesNothing)

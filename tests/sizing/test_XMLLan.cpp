@@ -137,6 +137,114 @@ TEST(XMLLanLoading, DocumentsThatAreRefused)
     EXPECT_TRUE(TXMLLan::fromBytes(declaration + "\n\n  " + body).isLoaded());
 }
 
+// A document type declaration or an entity declaration is refused where it
+// starts, wherever it stands, before the reader sees anything of it: an entity
+// declared there is never expanded, however often the file refers to it.
+TEST(XMLLanLoading, DeclarationsAreRefusedWhereTheyStart)
+{
+    const QByteArray body = "<Language><Forms CharSet=\"1\"><FrmA><Item ItemName=\"k\" value=\"v\"/></FrmA>"
+                            "</Forms><Messages><M>m</M></Messages><Data/></Language>";
+    QByteArray manyReferences = declaration + "<!DOCTYPE Language [\n<!ENTITY e \"" + QByteArray(4000, 'x') +
+                                "\">\n]>\n<Language><Forms/><Messages><M>";
+    for (int i = 0; i < 1000; ++i)
+        manyReferences += "&e;";
+    manyReferences += "</M></Messages><Data/></Language>";
+    // Parameter entities are expanded while a reader reads the declaration itself.
+    QByteArray parameterEntities =
+        declaration + "<!DOCTYPE Language [\n<!ENTITY % c \"<!-- " + QByteArray(4000, 'x') + " -->\">\n";
+    for (int i = 0; i < 2000; ++i)
+        parameterEntities += "%c;";
+    parameterEntities += "]>\n" + body;
+    const QString utf16 = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                                            "<!-- Ü --><!DOCTYPE Language>") +
+                          QString::fromUtf8(body);
+    QByteArray utf16Bytes("\xFF\xFE", 2);
+    utf16Bytes.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        int line, column; // where the declaration starts, counted from 1
+    };
+    const Case cases[] = {
+        {"document type between declaration and root", declaration + "<!DOCTYPE Language>" + body, 2, 1},
+        {"internal entity referenced a thousand times", manyReferences, 2, 1},
+        {"external entity",
+         declaration + "<!DOCTYPE Language [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n" +
+             "<Language><Forms/><Messages><M>&e;</M></Messages><Data/></Language>",
+         2, 1},
+        {"parameter entities inside the declaration", parameterEntities, 2, 1},
+        {"what follows is never read", declaration + "\n<!DOCTYPE Language>\n<Language><Forms>", 3, 1},
+        {"after a comment and blanks", declaration + "<!-- <!DOCTYPE x> -->\n   <!DOCTYPE Language>" + body,
+         3, 4},
+        {"without an XML declaration", "<!DOCTYPE Language>" + body, 1, 1},
+        {"inside the root", declaration + "<Language>\n  <Forms/><!DOCTYPE L [<!ENTITY e 'v'>]></Language>",
+         3, 11},
+        {"after the root", declaration + body + "\n\n<!DOCTYPE Language>", 4, 1},
+        {"an entity declaration alone", declaration + "<Language a='>'>\n<!ENTITY e 'x'></Language>", 3, 1},
+        {"counted in characters, not bytes",
+         declaration + "<Language><Forms><M>Ü</M><!-- ш --><![CDATA[<!DOCTYPE]]><!DOCTYPE x>", 2, 57},
+        {"UTF-16", utf16Bytes, 2, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TXMLLan lan = TXMLLan::fromBytes(c.xml);
+        EXPECT_FALSE(lan.isLoaded());
+        EXPECT_TRUE(lan.loadError().contains("document type")) << s(lan.loadError());
+        EXPECT_TRUE(lan.loadError().contains(QStringLiteral("line %1, column %2").arg(c.line).arg(c.column)))
+            << s(lan.loadError());
+        EXPECT_FALSE(lan.TryMessageText("M").has_value());
+    }
+
+    // The same from a file: the message names it.
+    QTemporaryDir dir;
+    const QString path = testsupport::writeFile(dir.path(), "English.xml", manyReferences);
+    const TXMLLan file(path);
+    EXPECT_FALSE(file.isLoaded());
+    EXPECT_TRUE(file.loadError().contains(path)) << s(file.loadError());
+    EXPECT_TRUE(file.loadError().contains("line 2, column 1")) << s(file.loadError());
+}
+
+// What only looks like a declaration is text, a note or a well-formedness error.
+TEST(XMLLanLoading, DeclarationTextInsideOtherMarkupIsNoDeclaration)
+{
+    struct Case {
+        const char* name;
+        QByteArray messages;
+        QString message; // the text of M; empty: the file is refused as not well-formed
+    };
+    const Case cases[] = {
+        {"in a CDATA section", "<M><![CDATA[<!DOCTYPE html>]]></M>", "<!DOCTYPE html>"},
+        {"in a comment", "<!-- <!DOCTYPE x [<!ENTITY e 'v'>]> --><M>m</M>", "m"},
+        {"in a processing instruction", "<?editor <!DOCTYPE x> ?><M>m</M>", "m"},
+        {"in an attribute value", "<M a=\"x>&lt;!DOCTYPE\" b='>'>m</M>", "m"},
+        {"as escaped text", "<M>&lt;!DOCTYPE x&gt;</M>", "<!DOCTYPE x>"},
+        {"an undeclared entity", "<M>&e;</M>", ""},
+        {"a malformed comment", "<M>m</M><!-x>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TXMLLan lan = TXMLLan::fromBytes(lanXml({}, c.messages));
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(lan.isLoaded());
+            EXPECT_TRUE(lan.loadError().contains("not well-formed")) << s(lan.loadError());
+        }
+        else {
+            ASSERT_TRUE(lan.isLoaded()) << s(lan.loadError());
+            EXPECT_EQ(lan.MessageText("M"), c.message);
+        }
+    }
+
+    // The same in UTF-16.
+    const QString utf16 = QString::fromUtf8(
+        lanXml({}, "<M><![CDATA[<!DOCTYPE Ü>]]></M>").replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+    const TXMLLan lan = TXMLLan::fromBytes(bytes);
+    ASSERT_TRUE(lan.isLoaded()) << s(lan.loadError());
+    EXPECT_EQ(lan.MessageText("M"), QString::fromUtf8("<!DOCTYPE Ü>"));
+}
+
 TEST(XMLLanLoading, MissingFileAndParseErrorNameTheFile)
 {
     QTemporaryDir dir;

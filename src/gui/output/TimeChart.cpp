@@ -41,9 +41,9 @@ TChartDescription timeCurves(const TTimeChartStyle& style, const QVector<QPointF
     return d;
 }
 
-} // namespace
-
-TQtTimeChart::TQtTimeChart(QWidget* parent, const TChartDescription& description) : QChartView(parent)
+// The chart is handed to the view as it is made: a view made without one makes
+// a default chart, which setChart would let go of without deleting.
+QChart* emptyChart()
 {
     auto* chart = new QChart;
     chart->setMargins(QMargins(2, 2, 2, 2));
@@ -51,13 +51,20 @@ TQtTimeChart::TQtTimeChart(QWidget* parent, const TChartDescription& description
     chart->setLocalizeNumbers(true);
     chart->setBackgroundPen(Qt::NoPen);
     chart->setAnimationOptions(QChart::NoAnimation);
+    return chart;
+}
+
+} // namespace
+
+TQtTimeChart::TQtTimeChart(QWidget* parent, const TChartDescription& description)
+    : QChartView(emptyChart(), parent)
+{
     m_bottom = makeAxis();
     m_left = makeAxis();
     m_right = makeAxis();
-    chart->addAxis(m_bottom, Qt::AlignBottom);
-    chart->addAxis(m_left, Qt::AlignLeft);
-    chart->addAxis(m_right, Qt::AlignRight);
-    setChart(chart);
+    chart()->addAxis(m_bottom, Qt::AlignBottom);
+    chart()->addAxis(m_left, Qt::AlignLeft);
+    chart()->addAxis(m_right, Qt::AlignRight);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     Show(description);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace sizing {
@@ -15,24 +16,76 @@ namespace {
 const QString System = QStringLiteral("System");
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd hh:mm");
 
-// Reads the first line of the installer's file and deletes the file, also when
-// it cannot be read, so that a broken file is not met again on every start.
-// No value when the line is not a decimal number.
+// The installer writes the identifier of one of the ten languages on the first
+// line. Blanks around it and a UTF-8 byte order mark are allowed; anything else
+// means the file is not the installer's.
+std::optional<int> installerId(QByteArray line)
+{
+    if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
+    line = line.trimmed();
+    if (line.isEmpty() ||
+        !std::all_of(line.cbegin(), line.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int id = line.toInt(&ok, 10);
+    if (!ok || LanguageFromInstallerId(id).isEmpty()) return std::nullopt;
+    return id;
+}
+
+// A path as a warning names it: one line, long ones cut in the middle.
+QString shortened(const QString& path)
+{
+    constexpr qsizetype Keep = 60;
+    QString text = path;
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = u'?';
+    if (text.size() > 2 * Keep + 1) text = text.left(Keep) + QChar(0x2026) + text.right(Keep);
+    return text;
+}
+
+void leftAlone(const QString& path, const char* why)
+{
+    qWarning("The installer language file \"%s\" is left alone: %s.", qPrintable(shortened(path)), why);
+}
+
+// Reads the installer's language and deletes its file. Nothing else is read or
+// deleted: the settings file may name any path, and only the installer's own
+// file (a regular file, no link, whose first line is a language identifier)
+// may go. No value when the path names anything else.
 std::optional<int> takeInstallerId(const QString& path)
 {
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || fi.isJunction()) {
+        leftAlone(path, "it is a link");
+        return std::nullopt;
+    }
+    if (!fi.exists()) {
+        leftAlone(path, "it does not exist");
+        return std::nullopt;
+    }
+    if (fi.isDir()) {
+        leftAlone(path, "it is a folder");
+        return std::nullopt;
+    }
+    if (!fi.isFile()) { // a device, a pipe or a socket: opening it may block or have effects
+        leftAlone(path, "it is not a regular file");
+        return std::nullopt;
+    }
     std::optional<int> id;
     {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            // The identifier is a few digits; a huge first line is not read whole.
-            QByteArray line = f.readLine(256);
-            if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
-            bool ok = false;
-            const int value = line.trimmed().toInt(&ok, 10);
-            if (ok) id = value;
+        if (!f.open(QIODevice::ReadOnly)) {
+            leftAlone(path, "it cannot be read");
+            return std::nullopt;
         }
+        // The identifier is a few digits; a huge first line is not read whole.
+        id = installerId(f.readLine(256));
     }
-    QFile::remove(path);
+    if (!id) {
+        leftAlone(path, "its first line is no language identifier");
+        return std::nullopt;
+    }
+    if (!QFile::remove(path)) leftAlone(path, "it cannot be deleted");
     return id;
 }
 
@@ -90,13 +143,12 @@ void ApplyInstallerLanguage(const QString& iniPath)
     IniFile ini(iniPath);
     const QString installerFile = ini.ReadString(System, "InstallLanPath", QString());
     const int startNum = ini.ReadInteger(System, "StartNum", 0);
-    if (installerFile.isEmpty() || !QFileInfo::exists(installerFile)) return;
+    if (installerFile.isEmpty()) return;
 
     const std::optional<int> id = takeInstallerId(installerFile);
     if (startNum != 0 || !id) return;
 
     const QString remembered = RecordSettingsFileTime(iniPath);
-    // An unknown identifier still writes the (empty) name.
     if (!ini.WriteString(System, "DefaultLanguage", LanguageFromInstallerId(*id))) return;
     ini.WriteInteger(System, "StartNum", 1);
     if (!remembered.isEmpty()) RestoreSettingsFileTime(iniPath, remembered);

@@ -36,9 +36,13 @@ ResultSettings ReadResultSettings(const QString& iniPath);
 QString LanguageFromInstallerId(int id);
 
 // First start: takes over the language the installer left in the file named by
-// [System] InstallLanPath. The installer file is deleted whenever it exists; the
-// language and StartNum=1 are written only while StartNum is 0, and the settings
-// file keeps its modification time. Every failure is ignored.
+// [System] InstallLanPath. Only the installer's file is read and deleted: a
+// regular file, not a link, whose first line is the identifier of one of the ten
+// languages; it is deleted on every start that finds it. The language and
+// StartNum=1 are written only while StartNum is 0, and the settings file keeps
+// its modification time. Anything else the key names (a folder, a link, a
+// device, another file, nothing) is left alone, with a warning on standard
+// error; every other failure is ignored.
 void ApplyInstallerLanguage(const QString& iniPath);
 
 // The file's last-write time as local "yyyy-MM-dd hh:mm"; "" when there is no file.

@@ -7,24 +7,197 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace sizing {
 
 namespace {
 
+// --- Markup declarations ---
+//
+// A language file has no document type declaration and declares no entities.
+// A reader expands the entities of a declaration while it reads the
+// declaration itself (parameter entities) and wherever the document refers to
+// them, and reports the declaration only at its end, wherever it stands: a
+// small file can so make the reader build gigabytes of text. The bytes are
+// therefore searched for the start of a declaration before any reader sees
+// them. Only the markup delimiters count, which are ASCII in every encoding a
+// language file can have; the search stops at the first declaration.
+
+// The code units of the file: 1, 2 or 4 bytes each, found as the reader finds
+// the encoding (byte order mark, else the first "<").
+class CodeUnits {
+  public:
+    explicit CodeUnits(QByteArrayView bytes) : m_bytes(bytes)
+    {
+        const auto starts = [&](const char* mark, qsizetype n) {
+            return bytes.size() >= n && std::memcmp(bytes.data(), mark, size_t(n)) == 0;
+        };
+        if (starts("\xFF\xFE\0\0", 4))
+            set(4, false, 4);
+        else if (starts("\0\0\xFE\xFF", 4))
+            set(4, true, 4);
+        else if (starts("\xFE\xFF", 2))
+            set(2, true, 2);
+        else if (starts("\xFF\xFE", 2))
+            set(2, false, 2);
+        else if (starts("\xEF\xBB\xBF", 3))
+            set(1, false, 3);
+        else if (starts("<\0\0\0", 4))
+            set(4, false, 0);
+        else if (starts("\0\0\0<", 4))
+            set(4, true, 0);
+        else if (starts("<\0", 2))
+            set(2, false, 0);
+        else if (starts("\0<", 2))
+            set(2, true, 0);
+        else
+            set(1, false, 0);
+    }
+
+    qsizetype size() const { return m_size; }
+
+    char32_t at(qsizetype i) const
+    {
+        const auto* p = reinterpret_cast<const uchar*>(m_bytes.data()) + m_start + i * m_width;
+        if (m_width == 1) return *p;
+        char32_t c = 0;
+        for (int k = 0; k < m_width; ++k)
+            c |= char32_t(p[m_bigEndian ? m_width - 1 - k : k]) << (8 * k);
+        return c;
+    }
+
+    // The first unit at or after from where the ASCII text begins; -1 when none.
+    qsizetype find(QLatin1StringView text, qsizetype from) const
+    {
+        if (m_width == 1) {
+            const qsizetype i = m_bytes.indexOf(QByteArrayView(text.data(), text.size()), m_start + from);
+            return i < 0 ? -1 : i - m_start;
+        }
+        for (qsizetype i = from; i + text.size() <= m_size; ++i)
+            if (startsWith(text, i)) return i;
+        return -1;
+    }
+
+    bool startsWith(QLatin1StringView text, qsizetype i) const
+    {
+        if (i + text.size() > m_size) return false;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (at(i + k) != char32_t(uchar(text.data()[k]))) return false;
+        return true;
+    }
+
+    // Line and column (both from 1) of unit i, counted in characters.
+    std::pair<qsizetype, qsizetype> position(qsizetype i) const
+    {
+        qsizetype line = 1;
+        qsizetype column = 1;
+        for (qsizetype k = 0; k < i; ++k) {
+            const char32_t c = at(k);
+            if (c == u'\n' || (c == u'\r' && (k + 1 >= m_size || at(k + 1) != u'\n'))) {
+                ++line;
+                column = 1;
+            }
+            else if (!(m_width == 1 && (c & 0xC0) == 0x80) && !(m_width == 2 && c >= 0xDC00 && c < 0xE000)) {
+                ++column; // not the continuation of a UTF-8 sequence or of a surrogate pair
+            }
+        }
+        return {line, column};
+    }
+
+  private:
+    void set(int width, bool bigEndian, qsizetype start)
+    {
+        m_width = width;
+        m_bigEndian = bigEndian;
+        m_start = start;
+        m_size = (m_bytes.size() - start) / width;
+    }
+
+    QByteArrayView m_bytes;
+    int m_width = 1;
+    bool m_bigEndian = false;
+    qsizetype m_start = 0;
+    qsizetype m_size = 0;
+};
+
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// Where the first markup declaration (<!DOCTYPE, <!ENTITY, ...) starts outside
+// comments, CDATA sections, processing instructions and tags: line and column
+// from 1. Nothing when there is none, or when the bytes end before one is
+// certain; what is malformed is left to the reader.
+std::optional<std::pair<qsizetype, qsizetype>> findMarkupDeclaration(QByteArrayView bytes)
+{
+    const CodeUnits u(bytes);
+    const auto past = [&](QLatin1StringView end, qsizetype from) {
+        const qsizetype i = u.find(end, from);
+        return i < 0 ? i : i + end.size();
+    };
+    for (qsizetype i = u.find("<"_L1, 0); i >= 0; i = u.find("<"_L1, i)) {
+        if (u.startsWith("<!--"_L1, i)) {
+            i = past("-->"_L1, i + 4);
+        }
+        else if (u.startsWith("<![CDATA["_L1, i)) {
+            i = past("]]>"_L1, i + 9);
+        }
+        else if (u.startsWith("<!"_L1, i)) {
+            if (i + 2 < u.size() && isAsciiLetter(u.at(i + 2))) return u.position(i);
+            return std::nullopt;
+        }
+        else if (u.startsWith("<?"_L1, i)) {
+            i = past("?>"_L1, i + 2);
+        }
+        else { // a tag: to its ">", passing over quoted attribute values
+            char32_t quote = 0;
+            for (++i; i < u.size(); ++i) {
+                const char32_t c = u.at(i);
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                }
+                else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                }
+                else if (c == u'>') {
+                    break;
+                }
+            }
+            i = i < u.size() ? i + 1 : -1;
+        }
+        if (i < 0) break;
+    }
+    return std::nullopt;
+}
+
+QString declarationRefusal(const QString& file, qsizetype line, qsizetype column)
+{
+    return QStringLiteral("The language file %1 is refused: line %2, column %3: a document type or entity "
+                          "declaration, which a language file must not have.")
+        .arg(file, QString::number(line), QString::number(column));
+}
+
 // Text of white space only between the elements of a file is its layout, not
 // text, and is passed over everywhere below; character references count as
 // what they stand for, CDATA sections are always text. A document type
-// declaration inside the root is refused as the document parser would refuse it.
+// declaration that the search above did not find is refused all the same.
 
 bool isLayout(const QXmlStreamReader& r)
 {
     return !r.isCDATA() && r.text().trimmed().isEmpty();
 }
 
+const QString DeclarationFound = QStringLiteral("document type declaration");
+
 void refuseMisplaced(QXmlStreamReader& r)
 {
-    if (r.tokenType() == QXmlStreamReader::DTD) r.raiseError(QStringLiteral("Unexpected token"));
+    if (r.tokenType() == QXmlStreamReader::DTD) r.raiseError(DeclarationFound);
 }
 
 // Moves to the next child element of the element the reader is in: false at
@@ -125,7 +298,15 @@ TXMLLan::TXMLLan(const QString& path) : m_path(path)
         m_loadError = QStringLiteral("The language file %1 cannot be read: %2.").arg(path, f.errorString());
         return;
     }
-    load(f.readAll());
+    // A declaration stands near the start of a file that has one: the rest
+    // need not be read to refuse it.
+    QByteArray xml = f.read(64 * 1024);
+    if (const auto at = findMarkupDeclaration(xml)) {
+        m_loadError = declarationRefusal(fileLabel(), at->first, at->second);
+        return;
+    }
+    xml += f.readAll();
+    load(xml);
 }
 
 TXMLLan TXMLLan::fromBytes(const QByteArray& xml)
@@ -162,6 +343,10 @@ void TXMLLan::load(const QByteArray& xml)
 {
     clear();
     m_loadError.clear();
+    if (const auto at = findMarkupDeclaration(xml)) {
+        m_loadError = declarationRefusal(fileLabel(), at->first, at->second);
+        return;
+    }
     QXmlStreamReader r(xml);
     r.setNamespaceProcessing(false); // names are compared as written, prefixes and all
 
@@ -169,12 +354,11 @@ void TXMLLan::load(const QByteArray& xml)
     // breaks that rule is reported only once the whole file proved well-formed.
     r.readNext(); // the start of the document is reported with or without a declaration
     const bool declared = !r.documentVersion().isEmpty();
-    bool doctype = false;
     QString between; // the first thing between the declaration and the root
     while (!r.atEnd() && r.readNext() != QXmlStreamReader::StartElement) {
         QString found;
         switch (r.tokenType()) {
-        case QXmlStreamReader::DTD: doctype = true; break;
+        case QXmlStreamReader::DTD: refuseMisplaced(r); break;
         case QXmlStreamReader::Comment: found = QStringLiteral("a comment"); break;
         case QXmlStreamReader::ProcessingInstruction:
             found = QStringLiteral("a processing instruction");
@@ -228,7 +412,10 @@ void TXMLLan::load(const QByteArray& xml)
         refuseMisplaced(r);
     }
 
-    if (r.hasError()) {
+    if (r.error() == QXmlStreamReader::CustomError && r.errorString() == DeclarationFound) {
+        m_loadError = declarationRefusal(fileLabel(), r.lineNumber(), r.columnNumber());
+    }
+    else if (r.hasError()) {
         QString message = r.errorString();
         if (!message.endsWith(u'.')) message += u'.';
         m_loadError = QStringLiteral("The language file %1 is not well-formed: line %2, column %3: %4")
@@ -237,11 +424,6 @@ void TXMLLan::load(const QByteArray& xml)
     }
     else if (!declared) {
         m_loadError = QStringLiteral("The language file %1 has no XML declaration.").arg(fileLabel());
-    }
-    else if (doctype) {
-        m_loadError = QStringLiteral("In the language file %1 a document type declaration stands between "
-                                     "the XML declaration and the root element.")
-                          .arg(fileLabel());
     }
     else if (!between.isEmpty()) {
         m_loadError = QStringLiteral("In the language file %1 the root element does not follow the XML "

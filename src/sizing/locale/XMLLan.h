@@ -19,7 +19,9 @@ namespace sizing {
 // sections. Names and keys compare exactly; when several elements carry the
 // same name or key the first in document order wins. A file that is missing,
 // not well-formed or breaks the positional rule leaves the reader empty:
-// isLoaded() is false, loadError() says why and every lookup fails.
+// isLoaded() is false, loadError() says why and every lookup fails. A
+// document type or entity declaration anywhere in the file is refused where it
+// starts, with its line and column, before anything of it is read or expanded.
 //
 // The file is read in one pass into the indexes of the forms, messages and
 // data sections, so that a lookup costs a hash access whatever the size of the
