@@ -142,8 +142,8 @@ class TResultModel {
     const std::optional<TInputLimits>& Limits() const { return m_limits; }
     // Empty until CalcMotionTimes ran since the last clear.
     const std::optional<TMotionOutcome>& Motion() const { return m_motion; }
-    // Check mode only: OK when no applying row is NG, NG otherwise; None in
-    // selection mode and while no row is judged.
+    // Check mode only: OK when every applying row was judged OK, NG otherwise
+    // (OverallVerdict); None in selection mode and while no row is judged.
     TVerdict Overall() const;
 
   private:
