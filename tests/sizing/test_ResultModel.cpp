@@ -610,6 +610,42 @@ TEST_F(ResultModelTest, OverallVerdictOnlyInCheckMode)
     EXPECT_EQ(shown(Rod, heavy, 0)->Overall(), TVerdict::None);
 }
 
+TEST_F(ResultModelTest, ACurveLookupErrorEndsTheCalculationWithoutRowsOrVerdict)
+{
+    TConditionJudge vertical = rodTransfer();
+    vertical.Mounting = 1;
+    vertical.m = 50;
+    // The table changes under the open page: a coefficient the curve needs is gone.
+    TResultModel model(*ctx, options(3));
+    ASSERT_TRUE(model.Open(Rod));
+    ASSERT_TRUE(dm->Execute("alter table Exp drop column a1"));
+    model.FillResultRows(vertical);
+    EXPECT_TRUE(model.QueryFailure().contains("from Exp")) << model.QueryFailure().toStdString();
+    EXPECT_TRUE(model.QueryFailure().contains("a1")) << model.QueryFailure().toStdString();
+    for (const TResultRow& r : model.Rows()) {
+        SCOPED_TRACE(r.Row);
+        EXPECT_TRUE(r.ValueText.isEmpty());
+        EXPECT_TRUE(r.AllowedText.isEmpty());
+        EXPECT_TRUE(r.RateText.isEmpty());
+        EXPECT_EQ(r.Verdict, TVerdict::None);
+    }
+    EXPECT_FALSE(model.Limits());
+    EXPECT_EQ(model.Overall(), TVerdict::None);
+
+    // The calculate button: the same end, and no times either.
+    const TRecalculation r = model.Recalculate(vertical, model.InitialWorkingValues(vertical), false);
+    EXPECT_NE(r.Code, 0);
+    EXPECT_TRUE(r.QueryFailure.contains("from Exp")) << r.QueryFailure.toStdString();
+    EXPECT_EQ(model.QueryFailure(), r.QueryFailure);
+    EXPECT_FALSE(model.Motion());
+    EXPECT_EQ(model.Overall(), TVerdict::None);
+    EXPECT_EQ(model.Row(4).Verdict, TVerdict::None);
+
+    // Clearing (a working value changed) forgets the failure with the rows.
+    model.Clear();
+    EXPECT_TRUE(model.QueryFailure().isEmpty());
+}
+
 TEST_F(ResultModelTest, CheckIsNotPassedOnARowThatCannotBeJudgedOrAZeroLimit)
 {
     // Above 25 degC a duty ratio the pushing table does not cover allows no force at all.
