@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "sizing/core/DM.h"
+#include "sizing/core/DatabaseSchema.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
 
@@ -51,6 +52,16 @@ std::expected<std::unique_ptr<sizing::TDM>, QString> openDatabase(const Options&
     return dm;
 }
 
+// The commands that work on the product data refuse a database the program
+// cannot trust before any of them reads it: a table or column lacking would
+// otherwise give fewer models, curves without value and verdicts on guesses.
+std::expected<void, QString> checkDatabase(const Options& o)
+{
+    auto dm = openDatabase(o);
+    if (!dm) return std::unexpected(dm.error());
+    return sizing::VerifyDatabaseSchema(**dm);
+}
+
 QString quotedIdentifier(const QString& name)
 {
     QString n = name;
@@ -94,9 +105,11 @@ int Run(const QStringList& args)
     }
     const QString command = o.rest.takeFirst();
     if (command == "info") return Info(o);
-    if (command == "actuator") return Actuator(o);
     if (command == "motion") return Motion(o);
-    if (command == "curve") return Curve(o);
+    if (command == "actuator" || command == "curve") {
+        if (auto checked = checkDatabase(o); !checked) return Fail(checked.error());
+        return command == "actuator" ? Actuator(o) : Curve(o);
+    }
     return Fail("unknown command: " + command + " (" + Usage + ")", 2);
 }
 
@@ -128,6 +141,10 @@ int Info(const Options& o)
     QJsonArray missing;
     for (const QString& m : (*dm)->MissingTables(sizing::RequiredTables())) missing.append(m);
     out["missingTables"] = missing;
+    // info describes whatever file it is given; the fault that makes the other
+    // commands refuse it is named here rather than refused.
+    const auto schema = sizing::VerifyDatabaseSchema(**dm);
+    out["schemaError"] = schema ? QJsonValue(QJsonValue::Null) : QJsonValue(schema.error());
 
     QJsonArray languages;
     const QDir lanDir(sizing::ProgramFile("Language"));

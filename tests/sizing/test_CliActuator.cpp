@@ -1,3 +1,4 @@
+#include "DamagedDatabases.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -504,4 +505,61 @@ TEST_F(CliActuator, AHugeSettingIsNotEchoedWhole)
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_LT(p.readAllStandardError().size(), 1000);
     EXPECT_LT(p.readAllStandardOutput().size(), 20000);
+}
+
+namespace {
+
+// A vertical rod: its allowable mass comes from the curves of table Exp.
+constexpr const char* RodVertical =
+    R"({"Series":"QDR","TypeID":1,"Temperature":25,"Stroke":100,"StrokeStd":100,"Use":0,"Guide":0,"Drive":1,)"
+    R"("Mounting":1,"V":200,"m":%1,"a1":3000,"a2":3000,"Voltage":"DC24V"})";
+constexpr const char* RodVerticalModel = "QDR16AS-0100-M-R3-N-DC24";
+
+} // namespace
+
+TEST_F(CliActuator, EveryCommandRefusesADamagedDatabaseNamingTableAndColumn)
+{
+    const QString shipped = testsupport::programDir() + "/data/KRVData.db";
+    const QByteArray shippedHash = damaged::Hash(shipped);
+    const QString light = conditions(QByteArray(RodVertical).replace("%1", "1"));
+    const QString heavy =
+        testsupport::writeFile(dir.path(), "heavy.json", QByteArray(RodVertical).replace("%1", "50"));
+    const struct {
+        const char* command;
+        QStringList args;
+    } commands[] = {
+        {"select", {"actuator", "select", "--conditions", light}},
+        {"check", {"actuator", "check", "--conditions", heavy, "--model", RodVerticalModel}},
+        {"result", {"actuator", "result", "--mode", "3", "--conditions", heavy, "--model", RodVerticalModel}},
+        {"curve", {"curve", "--series", "QDR", "--picture", "1", "--curve", "1", "--x", "200"}},
+    };
+
+    QTemporaryDir home;
+    ASSERT_TRUE(testsupport::CopyProgramFolder(home.path()));
+    // The whole copy: the vertical rods the catalogue has, and the mass beyond the curve NG.
+    const CliRun s = runCli(QStringList{"--home", home.path()} + commands[0].args);
+    ASSERT_EQ(s.exitCode, 0) << s.out.toStdString();
+    EXPECT_EQ(s.json["code"].toInt(), 0);
+    EXPECT_EQ(s.json["models"].toArray().size(), 12);
+    const CliRun r = runCli(QStringList{"--home", home.path()} + commands[2].args);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.json["rows"].toArray()[3].toObject()["verdict"].toString(), "NG");
+    EXPECT_EQ(r.json["verdict"].toString(), "NG");
+
+    for (const damaged::Damage& d : damaged::Damages()) {
+        QTemporaryDir copy;
+        ASSERT_TRUE(testsupport::CopyProgramFolder(copy.path()));
+        ASSERT_EQ(damaged::Apply(copy.path() + "/data/KRVData.db", d.sql), QString()) << d.what;
+        for (const auto& c : commands) {
+            SCOPED_TRACE(testing::Message() << d.what << ", " << c.command);
+            const CliRun run = runCli(QStringList{"--home", copy.path()} + c.args);
+            EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
+            const QString error = run.json["error"].toString();
+            for (const QString& n : d.named)
+                EXPECT_TRUE(error.contains(n)) << run.out.toStdString();
+            for (const char* answer : {"code", "rows", "verdict", "models", "Y"})
+                EXPECT_FALSE(run.json.contains(answer)) << answer;
+        }
+    }
+    EXPECT_EQ(damaged::Hash(shipped), shippedHash);
 }

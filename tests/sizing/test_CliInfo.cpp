@@ -40,6 +40,8 @@ TEST(CliInfo, DescribesTheShippedProgramFolder)
     for (const char* t : {"DBVersion", "UnitCategory", "ParaInfo", "CommonValue", "UnitSchemeMaster"})
         EXPECT_GT(tables[t].toInt(), 0) << t;
     EXPECT_TRUE(r.json["missingTables"].toArray().isEmpty());
+    EXPECT_TRUE(r.json.contains("schemaError"));
+    EXPECT_TRUE(r.json["schemaError"].isNull());
     const QJsonArray languages = r.json["languages"].toArray();
     EXPECT_EQ(languages.size(), 10);
     EXPECT_TRUE(languages.contains("English"));
@@ -93,4 +95,6 @@ TEST(CliInfo, AnotherDatabaseIsCountedAndItsMissingTablesNamed)
     EXPECT_EQ(r.json["database"].toString(), db);
     EXPECT_FALSE(r.json["tables"].toObject().contains("CommonValue"));
     EXPECT_EQ(r.json["missingTables"].toArray(), QJsonArray{"CommonValue"});
+    // info still describes the file; the fault the other commands refuse it for is named.
+    EXPECT_TRUE(r.json["schemaError"].toString().contains("CommonValue"));
 }

@@ -235,6 +235,10 @@ TEST_F(CurvesTest, LookupReadsFirstRowAsTextOrMinusOne)
     EXPECT_FALSE(reader.HasQueryError());
     EXPECT_EQ(reader.CurveLookup(request(1, 1, 0), "NoSuchColumn", ""), "-1");
     EXPECT_TRUE(reader.HasQueryError());
+    // The error names the statement that raised it.
+    EXPECT_TRUE(reader.QueryError().startsWith("Select NoSuchColumn from Exp where SeriesName= 'QDR'"))
+        << reader.QueryError().toStdString();
+    EXPECT_TRUE(reader.QueryError().contains("no such column", Qt::CaseInsensitive));
     reader.ClearQueryError();
     EXPECT_FALSE(reader.HasQueryError());
 }

@@ -265,19 +265,21 @@ TEST(ResultRowJudge, LoadFactorAndVerdictFromTheShownNumbers)
         {"mass 0 against 0", 4, 0, 0, 0, true, "0.00", "0 - 0.00", "-", OK, false},
         {"mass against 0", 4, 0.01, 0, 0, true, "0.01", "0 - 0.00", "-", NG, false},
         {"mass shown as 0 against 0", 4, 0.004, 0, 0, true, "0.00", "0 - 0.00", "-", OK, false},
-        {"mass limit not available", 4, 3, 0, -1, true, "3.00", "-", "-", None, false},
-        {"jig mass limit not available", 7, 1, 0, -1, true, "1.00", "-", "-", None, false},
+        // A row that applies but cannot be judged is never passed.
+        {"mass limit not available", 4, 3, 0, -1, true, "3.00", "-", "-", NG, false},
+        {"jig mass limit not available", 7, 1, 0, -1, true, "1.00", "-", "-", NG, false},
         {"jig mass within", 7, 1, 0, 3.98, true, "1.00", "0 - 3.98", "25.1%", OK, true},
-        {"load factor failed", 8, -1, 0, 1, false, "-", "0 - 1", "-", None, false},
+        {"load factor failed", 8, -1, 0, 1, false, "-", "0 - 1", "-", NG, false},
         {"load factor half", 8, 0.5, 0, 1, true, "0.50", "0 - 1", "50.0%", OK, true},
         {"load factor shown as 1", 8, 1.004, 0, 1, true, "1.00", "0 - 1", "100.0%", OK, true},
         {"load factor shown above 1", 8, 1.005, 0, 1, true, "1.01", "0 - 1", "101.0%", NG, true},
         {"pushing force within", 6, 50, 30, 100, true, "50.0", "30.0 - 100.0", "-", OK, true},
         {"pushing force above", 6, 120, 30, 100, true, "120.0", "30.0 - 100.0", "-", NG, true},
         {"pushing force below the least", 6, 20, 30, 100, true, "20.0", "30.0 - 100.0", "-", NG, true},
-        // An upper bound of 0 outside row 4: no quotient, no verdict from it ...
-        {"rod-end load against 0", 5, 19.6, 0, 0, true, "19.6", "0 - 0.0", "-", None, true},
-        {"pushing force against 0", 6, 50, 30, 0, true, "50.0", "30.0 - 0.0", "-", None, true},
+        // An upper bound of 0 outside row 4: no quotient, but nothing above 0 is allowed ...
+        {"rod-end load against 0", 5, 19.6, 0, 0, true, "19.6", "0 - 0.0", "-", NG, true},
+        {"pushing force against 0", 6, 50, 30, 0, true, "50.0", "30.0 - 0.0", "-", NG, true},
+        {"no rod-end load against 0", 5, 0, 0, 0, true, "0.0", "0 - 0.0", "-", OK, true},
         // ... but the lower bound of rows 3, 6 and 9 is still judged.
         {"speed below v_min against 0", 3, 5, 10, 0, true, "5", "10 - 0", "-", NG, true},
         // A computed limit below zero allows nothing.
@@ -375,11 +377,17 @@ TEST(ResultRowJudge, OverallVerdictLooksAtApplyingRowsOnly)
     EXPECT_EQ(OverallVerdict(rows), TVerdict::None);
     rows[0].Applies = true;
     rows[0].Verdict = TVerdict::OK;
-    rows[7].Applies = true; // row 8 with "-": not judged, not NG
+    rows[7].Applies = true; // without bounds (no model record): nothing to judge it by
     EXPECT_EQ(OverallVerdict(rows), TVerdict::OK);
     rows[5].Verdict = TVerdict::NG; // not shown
     EXPECT_EQ(OverallVerdict(rows), TVerdict::OK);
     rows[5].Applies = true;
+    EXPECT_EQ(OverallVerdict(rows), TVerdict::NG);
+
+    // A row that applies and has its bounds but no verdict was not judged: not OK.
+    rows[5].Verdict = TVerdict::OK;
+    EXPECT_EQ(OverallVerdict(rows), TVerdict::OK);
+    rows[7].BoundsSet = true;
     EXPECT_EQ(OverallVerdict(rows), TVerdict::NG);
 }
 
@@ -513,7 +521,7 @@ TEST_F(ResultModelTest, RodPushingRows)
     const auto noCurve = shown(RodNoCurve, rodPushing());
     EXPECT_EQ(noCurve->Row(7).AllowedText, "-");
     EXPECT_EQ(noCurve->Row(7).RateText, "-");
-    EXPECT_EQ(noCurve->Row(7).Verdict, TVerdict::None);
+    EXPECT_EQ(noCurve->Row(7).Verdict, TVerdict::NG);
     EXPECT_FALSE(noCurve->Row(7).UnitEnabled);
 }
 
@@ -543,14 +551,14 @@ TEST_F(ResultModelTest, SliderLoadFactorAndCurveMass)
     showing.FillResultRows(sliderTransfer());
     EXPECT_EQ(diagnostics.size(), 6);
 
-    // A mass beyond the overhang curves: value "-", not judged, unit button off.
+    // A mass beyond the overhang curves: value "-", no load factor, unit button off, never passed.
     TConditionJudge heavy = sliderTransfer();
     heavy.m = 80;
     const auto failed = shown(Slider, heavy);
     EXPECT_EQ(failed->Row(8).ValueText, "-");
     EXPECT_EQ(failed->Row(8).RateText, "-");
     EXPECT_EQ(failed->Row(8).AllowedText, "0 - 1");
-    EXPECT_EQ(failed->Row(8).Verdict, TVerdict::None);
+    EXPECT_EQ(failed->Row(8).Verdict, TVerdict::NG);
     EXPECT_FALSE(failed->Row(8).UnitEnabled);
 }
 
@@ -600,6 +608,65 @@ TEST_F(ResultModelTest, OverallVerdictOnlyInCheckMode)
     heavy.m = 9;
     EXPECT_EQ(shown(Rod, heavy, 3)->Overall(), TVerdict::NG);
     EXPECT_EQ(shown(Rod, heavy, 0)->Overall(), TVerdict::None);
+}
+
+TEST_F(ResultModelTest, ACurveLookupErrorEndsTheCalculationWithoutRowsOrVerdict)
+{
+    TConditionJudge vertical = rodTransfer();
+    vertical.Mounting = 1;
+    vertical.m = 50;
+    // The table changes under the open page: a coefficient the curve needs is gone.
+    TResultModel model(*ctx, options(3));
+    ASSERT_TRUE(model.Open(Rod));
+    ASSERT_TRUE(dm->Execute("alter table Exp drop column a1"));
+    model.FillResultRows(vertical);
+    EXPECT_TRUE(model.QueryFailure().contains("from Exp")) << model.QueryFailure().toStdString();
+    EXPECT_TRUE(model.QueryFailure().contains("a1")) << model.QueryFailure().toStdString();
+    for (const TResultRow& r : model.Rows()) {
+        SCOPED_TRACE(r.Row);
+        EXPECT_TRUE(r.ValueText.isEmpty());
+        EXPECT_TRUE(r.AllowedText.isEmpty());
+        EXPECT_TRUE(r.RateText.isEmpty());
+        EXPECT_EQ(r.Verdict, TVerdict::None);
+    }
+    EXPECT_FALSE(model.Limits());
+    EXPECT_EQ(model.Overall(), TVerdict::None);
+
+    // The calculate button: the same end, and no times either.
+    const TRecalculation r = model.Recalculate(vertical, model.InitialWorkingValues(vertical), false);
+    EXPECT_NE(r.Code, 0);
+    EXPECT_TRUE(r.QueryFailure.contains("from Exp")) << r.QueryFailure.toStdString();
+    EXPECT_EQ(model.QueryFailure(), r.QueryFailure);
+    EXPECT_FALSE(model.Motion());
+    EXPECT_EQ(model.Overall(), TVerdict::None);
+    EXPECT_EQ(model.Row(4).Verdict, TVerdict::None);
+
+    // Clearing (a working value changed) forgets the failure with the rows.
+    model.Clear();
+    EXPECT_TRUE(model.QueryFailure().isEmpty());
+}
+
+TEST_F(ResultModelTest, CheckIsNotPassedOnARowThatCannotBeJudgedOrAZeroLimit)
+{
+    // Above 25 degC a duty ratio the pushing table does not cover allows no force at all.
+    TConditionJudge uncovered = rodPushing();
+    uncovered.Temperature = 30;
+    uncovered.Time_Ratio = 150;
+    const auto pushing = shown(Rod, uncovered, 3);
+    EXPECT_EQ(pushing->Row(6).AllowedText, "30.0 - 0.0");
+    EXPECT_EQ(pushing->Row(6).RateText, "-");
+    EXPECT_EQ(pushing->Row(6).Verdict, TVerdict::NG);
+    EXPECT_EQ(pushing->Overall(), TVerdict::NG);
+
+    // A vertical rod whose lead has no curve: the mass row has no limit to be judged by.
+    TConditionJudge vertical = rodTransfer();
+    vertical.Mounting = 1;
+    const auto noCurve = shown(RodNoCurve, vertical, 3);
+    EXPECT_EQ(noCurve->Row(4).AllowedText, "-");
+    EXPECT_EQ(noCurve->Row(4).Verdict, TVerdict::NG);
+    EXPECT_EQ(noCurve->Overall(), TVerdict::NG);
+    // The same with a curve: judged, and within it.
+    EXPECT_EQ(shown(Rod, vertical, 3)->Overall(), TVerdict::OK);
 }
 
 TEST_F(ResultModelTest, SwitchingARowUnitKeepsTheLoadFactor)

@@ -941,13 +941,15 @@ TEST_F(SelectionEngineTest, BadValuesGiveCodesAndNeverReachTheSql)
     EXPECT_EQ(CheckModel(ctx, check, "QDS16-10-200-H1"), 1);
 }
 
-// A column the current step reads is missing: the step where it broke.
-TEST(SelectionEngine, MissingColumnGivesTheCodeOfItsStep)
+// A column the current step reads is missing: the run ends there as a failed
+// statement (-1, the statement and the column named), never with the code of
+// a condition no row meets.
+TEST(SelectionEngine, MissingColumnEndsTheRunAsAFailedStatement)
 {
     struct Case {
         const char* column;
         TConditionJudge conditions;
-        int code;
+        int step; // the code of the step that reads it
     };
     const QList<Case> cases = {
         {"TemperatureMin", Rod(0, 0, 0), -1},
@@ -979,13 +981,25 @@ TEST(SelectionEngine, MissingColumnGivesTheCodeOfItsStep)
         ASSERT_TRUE(db.ok());
         TEngineContext ctx = db.ctx();
         QString filter;
-        EXPECT_EQ(SelectByConditions(ctx, k.conditions, filter), k.code);
+        EXPECT_EQ(SelectByConditions(ctx, k.conditions, filter), JudgeCode::DatabaseError) << k.step;
+        EXPECT_TRUE(ctx.QueryFailure.contains(k.column, Qt::CaseInsensitive))
+            << ctx.QueryFailure.toStdString();
+        EXPECT_TRUE(ctx.QueryFailure.contains("Actuator")) << ctx.QueryFailure.toStdString();
+        EXPECT_TRUE(db.result().isEmpty());
     }
 
     EngineDb noModel(FixtureRows(), "Lx_sh_Max");
     ASSERT_TRUE(noModel.ok());
     TEngineContext ctx = noModel.ctx();
-    EXPECT_EQ(CheckModel(ctx, Slider(0), "QDS16-10-200-H1"), 3);
+    EXPECT_EQ(CheckModel(ctx, Slider(0), "QDS16-10-200-H1"), CheckCode::DatabaseError);
+    EXPECT_TRUE(ctx.QueryFailure.contains("Lx_sh_Max")) << ctx.QueryFailure.toStdString();
+    // The next run on a sound table starts without the old failure.
+    EngineDb sound;
+    ASSERT_TRUE(sound.ok());
+    TEngineContext soundCtx = sound.ctx();
+    soundCtx.QueryFailure = "left over";
+    EXPECT_EQ(CheckModel(soundCtx, Slider(0), "QDS16-10-200-H1"), CheckCode::Ok);
+    EXPECT_TRUE(soundCtx.QueryFailure.isEmpty());
 
     EngineDb noTable(FixtureRows(), QString(), {"DROP TABLE Actuator"});
     ASSERT_TRUE(noTable.ok());
@@ -993,6 +1007,38 @@ TEST(SelectionEngine, MissingColumnGivesTheCodeOfItsStep)
     QString filter;
     EXPECT_EQ(SelectByConditions(noTableCtx, Rod(0, 0, 0), filter), -1);
     EXPECT_EQ(CheckModel(noTableCtx, Rod(0, 0, 0), "QDR16-10-100"), -1);
+}
+
+// A curve lookup that raises an error while rows are walked ends the run: no
+// row is excluded for a limit that was never read.
+TEST(SelectionEngine, CurveLookupErrorEndsTheRunAsAFailedStatement)
+{
+    struct Case {
+        const char* what;
+        TConditionJudge conditions;
+    };
+    const QList<Case> cases = {
+        {"vertical rod", Rod(0, 0, 1)},
+        {"rod pushing, jig at v_min", Rod(1, 0, 0)},
+        {"slider", Slider(0)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EngineDb sound;
+        ASSERT_TRUE(sound.ok());
+        TEngineContext soundCtx = sound.ctx();
+        QString filter;
+        ASSERT_EQ(SelectByConditions(soundCtx, k.conditions, filter), JudgeCode::Ok);
+        EXPECT_TRUE(soundCtx.QueryFailure.isEmpty());
+
+        EngineDb db(FixtureRows(), QString(), {"ALTER TABLE Exp DROP COLUMN a1"});
+        ASSERT_TRUE(db.ok());
+        TEngineContext ctx = db.ctx();
+        EXPECT_EQ(SelectByConditions(ctx, k.conditions, filter), JudgeCode::DatabaseError);
+        EXPECT_TRUE(ctx.QueryFailure.contains("from Exp")) << ctx.QueryFailure.toStdString();
+        EXPECT_TRUE(ctx.QueryFailure.contains("a1")) << ctx.QueryFailure.toStdString();
+        EXPECT_TRUE(db.result().isEmpty());
+    }
 }
 
 // Thousands of excluded rows: the filter text keeps one " And ID <> n" per

@@ -322,23 +322,17 @@ QString TCurveReader::CurveLookup(const TCurveRequest& request, const QString& c
                         " SeriesName= " + SqlText(request.SeriesName) +
                         " and PageNumber= " + QString::number(request.PageNumber) +
                         " and PictureNumber= " + QString::number(request.PictureNumber) + condition;
-    if (!m_dm.isConnected()) {
+    const auto failed = [&](const QString& reason) {
         m_lookupFailed = true;
-        m_queryError = QStringLiteral("not connected");
+        m_queryError = sql + QStringLiteral(": ") + reason;
         return QStringLiteral("-1");
-    }
+    };
+    if (!m_dm.isConnected()) return failed(QStringLiteral("not connected"));
     QSqlQuery query(m_dm.database());
     query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        m_lookupFailed = true;
-        m_queryError = query.lastError().text();
-        return QStringLiteral("-1");
-    }
+    if (!query.exec(sql)) return failed(query.lastError().text());
     if (!query.next()) {
-        if (query.lastError().isValid()) {
-            m_lookupFailed = true;
-            m_queryError = query.lastError().text();
-        }
+        if (query.lastError().isValid()) return failed(query.lastError().text());
         return QStringLiteral("-1");
     }
     return query.value(0).toString();

@@ -33,7 +33,9 @@ struct TCurveResult {
 // Y is never NaN or infinite.
 //
 // A lookup that raises an SQL error makes the evaluation fail and is kept in
-// QueryError() until ClearQueryError(), for the screen to report.
+// QueryError() (the statement, ": " and the database's reason) until
+// ClearQueryError(). Such a failure is no "no value": the engines end their
+// action on it (TEngineContext::QueryFailure).
 class TCurveReader {
   public:
     explicit TCurveReader(TDM& dm);

@@ -1,5 +1,6 @@
 #include "sizing/actuator/EngineContext.h"
 
+#include "sizing/actuator/Curves.h"
 #include "sizing/core/DM.h"
 
 namespace sizing {
@@ -7,7 +8,31 @@ namespace sizing {
 bool TEngineContext::ExecuteQuery(const QString& sql)
 {
     // RunCommand closes the table first and leaves it closed on any failure.
-    return DM.RunCommand(sql, QueryResult);
+    if (DM.RunCommand(sql, QueryResult)) return true;
+    if (QueryFailure.isEmpty()) QueryFailure = sql + QStringLiteral(": ") + DM.lastError();
+    return false;
+}
+
+void TEngineContext::ClearQueryFailure()
+{
+    QueryFailure.clear();
+    Curves.ClearQueryError();
+}
+
+bool TEngineContext::QueryFailed()
+{
+    if (QueryFailure.isEmpty() && Curves.HasQueryError()) QueryFailure = Curves.QueryError();
+    return !QueryFailure.isEmpty();
+}
+
+QString QueryErrorText()
+{
+    return QString::fromUtf8("SQL语句执行错误!");
+}
+
+QString QueryErrorCaption()
+{
+    return QString::fromUtf8("提示");
 }
 
 } // namespace sizing

@@ -20,9 +20,25 @@ struct TEngineContext {
     // Shows trace lines in the diagnostic window (memo cleared, lines added,
     // shown modally); empty where there is no window.
     std::function<void(const QStringList&)> ShowDiagnostics;
+    // The statement that raised an SQL error during the last engine action,
+    // ": " and the database's reason; empty when none did. Each action starts
+    // by clearing it. While it is set the action's answer means nothing: the
+    // screen shows QueryErrorText() and abandons the action, the command line
+    // reports the statement.
+    QString QueryFailure;
 
-    // Runs one statement into QueryResult; false (and QueryResult closed) on any failure.
+    // Runs one statement into QueryResult; false (and QueryResult closed) on
+    // any failure, which an SQL error also leaves in QueryFailure.
     bool ExecuteQuery(const QString& sql);
+    // Forgets the failure of an earlier action (here and in the curve reader).
+    void ClearQueryFailure();
+    // Takes over a failed curve lookup; true when any statement failed.
+    bool QueryFailed();
 };
+
+// The message and caption of a statement that failed during an action, fixed
+// texts of the program (not in the language files).
+QString QueryErrorText();
+QString QueryErrorCaption();
 
 } // namespace sizing

@@ -215,13 +215,13 @@ class FilterRun {
         if (!m_loaded && !Load()) return Fail(code);
         DataTable& rows = m_ctx.QueryResult;
         const int idColumn = rows.columnIndex(QStringLiteral("ID"));
-        if (idColumn < 0) return Fail(code);
+        if (idColumn < 0) return MissingColumn("ID");
         std::array<int, kMaxStepColumns> found{};
         Q_ASSERT(columns.size() <= found.size());
         std::size_t n = 0;
         for (const char* name : columns) {
             found[n] = rows.columnIndex(QLatin1String(name));
-            if (found[n++] < 0) return Fail(code);
+            if (found[n++] < 0) return MissingColumn(name);
         }
         RowView view(rows, found);
 
@@ -247,6 +247,8 @@ class FilterRun {
             m_filter += QLatin1String(" And ID <> ");
             m_filter += QString::number(id);
         }
+        // A curve that could not be read judged nothing: no row goes for it.
+        if (m_ctx.QueryFailed()) return Fail(code);
         for (qint64 id : excluded) {
             if (m_excluded.contains(id)) continue;
             m_excluded.insert(id);
@@ -286,9 +288,10 @@ class FilterRun {
         return JudgeCode::Ok;
     }
 
+    // A failed statement ends the run as such, whatever step it broke.
     bool Fail(int code)
     {
-        m_code = code;
+        m_code = m_ctx.QueryFailed() ? JudgeCode::DatabaseError : code;
         m_ctx.QueryResult.close();
         return false;
     }
@@ -313,8 +316,12 @@ class FilterRun {
         const QString filter = EvalFilter();
         Q_ASSERT(filter.startsWith(QLatin1String(" And ")));
         DataTable probe;
-        if (!m_ctx.DM.RunCommand("Select 1 From Actuator Where " + filter.mid(5) + " Limit 1", probe))
+        const QString sql = "Select 1 From Actuator Where " + filter.mid(5) + " Limit 1";
+        if (!m_ctx.DM.RunCommand(sql, probe)) {
+            if (m_ctx.QueryFailure.isEmpty())
+                m_ctx.QueryFailure = sql + QStringLiteral(": ") + m_ctx.DM.lastError();
             return false;
+        }
         return probe.rowCount() > 0;
     }
 
@@ -323,6 +330,15 @@ class FilterRun {
         m_loaded = RunActuatorQuery(m_ctx, EvalFilter());
         m_stale = false;
         return m_loaded;
+    }
+
+    // The rows lack a column a step reads: as a statement naming it would fail.
+    bool MissingColumn(const char* column)
+    {
+        if (m_ctx.QueryFailure.isEmpty())
+            m_ctx.QueryFailure = ActuatorFilterSql(EvalFilter()) + QStringLiteral(": no such column: ") +
+                                 QLatin1String(column);
+        return Fail(JudgeCode::DatabaseError);
     }
 
     // A row whose id is missing survives no exclusion at all (NULL <> n holds for no row).
@@ -610,7 +626,9 @@ int Check(TEngineContext& ctx, const TConditionJudge& c, const QString& modelNo)
 
 int SelectByConditions(TEngineContext& ctx, TConditionJudge c, QString& filter, const QString& modelNo)
 {
-    const int code = Select(ctx, c, filter, modelNo);
+    ctx.ClearQueryFailure();
+    int code = Select(ctx, c, filter, modelNo);
+    if (ctx.QueryFailed()) code = JudgeCode::DatabaseError;
     // Whatever query ran last (the temperature range, a probe) is no answer.
     if (code != JudgeCode::Ok) ctx.QueryResult.close();
     return code;
@@ -618,11 +636,13 @@ int SelectByConditions(TEngineContext& ctx, TConditionJudge c, QString& filter, 
 
 int CheckModel(TEngineContext& ctx, TConditionJudge c, const QString& modelNo)
 {
+    ctx.ClearQueryFailure();
     if (modelNo.isEmpty()) {
         ctx.QueryResult.close();
         return CheckCode::DatabaseError;
     }
-    const int code = Check(ctx, c, modelNo);
+    int code = Check(ctx, c, modelNo);
+    if (ctx.QueryFailed()) code = CheckCode::DatabaseError;
     if (code != CheckCode::Ok) ctx.QueryResult.close();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "sizing/core/ContextLoader.h"
 
+#include "sizing/core/DatabaseSchema.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <QThread>
@@ -11,9 +12,9 @@ std::expected<TLoadedContext, QString> LoadContext(QThread* handTo)
     TLoadedContext loaded;
     loaded.dm = std::make_unique<TDM>(ProgramFolder());
     if (auto c = loaded.dm->Connect(); !c) return std::unexpected(c.error());
-    if (const QStringList missing = loaded.dm->MissingTables(RequiredTables()); !missing.isEmpty())
-        return std::unexpected(QStringLiteral("The database %1 lacks the table(s) %2.")
-                                   .arg(loaded.dm->databasePath(), missing.join(", ")));
+    // A table or column lacking would otherwise surface only as curves without
+    // a value and fewer models, judged as if the data were whole.
+    if (auto schema = VerifyDatabaseSchema(*loaded.dm); !schema) return std::unexpected(schema.error());
     auto base = TBaseClass::Create(*loaded.dm);
     if (!base) return std::unexpected(base.error());
     loaded.base = std::move(*base);

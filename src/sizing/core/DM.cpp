@@ -1,5 +1,7 @@
 #include "sizing/core/DM.h"
 
+#include "sizing/core/DatabaseSchema.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -81,9 +83,12 @@ QString JetToSqlite(const QString& sql)
 
 const QStringList& RequiredTables()
 {
-    static const QStringList tables = {"DBVersion",        "UnitCategory", "ParaInfo",    "UnitSchemeMaster",
-                                       "UnitSchemeDetail", "CommonValue",  "SeriesItems", "SeriesDetail",
-                                       "Series",           "Actuator",     "Exp"};
+    static const QStringList tables = [] {
+        QStringList names;
+        for (const TSchemaTable& t : DatabaseSchema())
+            names << t.Name;
+        return names;
+    }();
     return tables;
 }
 

@@ -18,7 +18,7 @@ QString JetToSqlite(const QString& sql);
 // Quotes a text value for SQL: single quotes doubled, the whole between quotes.
 QString SqlText(const QString& value);
 
-// The tables the program reads; start-up refuses a database lacking one.
+// The tables of DatabaseSchema, by name.
 const QStringList& RequiredTables();
 
 // The database module: one connection to data/KRVData.db in the program

@@ -193,6 +193,7 @@ void TResultModel::Clear()
         row.Clear();
     m_limits.reset();
     m_motion.reset();
+    m_queryFailure.clear();
 }
 
 void TResultModel::FillResultRows(const TConditionJudge& c)
@@ -200,6 +201,8 @@ void TResultModel::FillResultRows(const TConditionJudge& c)
     m_rows = RowLayout(c);
     m_limits.reset();
     m_motion.reset();
+    m_queryFailure.clear();
+    m_ctx.ClearQueryFailure();
 
     // The allowable-value operations read the model's record from QueryResult,
     // which anything run since (the engine, other queries) has replaced.
@@ -309,6 +312,13 @@ void TResultModel::FillResultRows(const TConditionJudge& c)
         m_limits = limits;
     }
 
+    // A limit that could not be read is no limit: nothing of this pass is shown.
+    if (m_ctx.QueryFailed()) {
+        m_queryFailure = m_ctx.QueryFailure;
+        m_rows = RowLayout(c);
+        m_limits.reset();
+        return;
+    }
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         JudgeResultRow(m_rows[i], m_units[i], m_options.RangeSeparator, m_options.Locale);
 }
@@ -340,14 +350,19 @@ TRecalculation TResultModel::Recalculate(const TConditionJudge& record, const TW
     Clear();
     const TConditionJudge copy = WorkingRecord(record, working);
     TRecalculation r;
+    m_ctx.ClearQueryFailure();
     r.Code = m_judge(m_ctx, copy, m_modelNo, m_options.WorkMode);
-    if (r.Code == 0)
-        FillResultRows(copy);
-    else
+    if (r.Code == 0 && !m_ctx.QueryFailed()) FillResultRows(copy);
+    if (m_ctx.QueryFailed()) {
+        m_queryFailure = m_ctx.QueryFailure;
+        r.QueryFailure = m_queryFailure;
+        if (r.Code == 0) r.Code = -1;
+    }
+    if (r.Code != 0)
         r.MessageKey =
             (m_options.WorkMode == 3 ? QStringLiteral("MSGCALJUDGE") : QStringLiteral("MSGJUDGE")) +
             QString::number(r.Code);
-    CalcMotionTimes(working, pushing);
+    if (r.QueryFailure.isEmpty()) CalcMotionTimes(working, pushing);
     return r;
 }
 

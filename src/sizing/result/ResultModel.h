@@ -60,6 +60,9 @@ inline TInputRange StartPointRange(double workingStroke)
 struct TRecalculation {
     int Code = 0;
     QString MessageKey; // "MSGJUDGE<code>" (selection), "MSGCALJUDGE<code>" (check); empty for 0
+    // Set when a statement failed (Code is then -1): the page shows
+    // QueryErrorText() instead of the key's message; nothing was worked out.
+    QString QueryFailure;
 };
 
 // The judgement the calculate button repeats; by default SelectByConditions
@@ -119,8 +122,10 @@ class TResultModel {
     void SetRowUnit(int row, const TRowUnit& unit);
 
     // Clears rows and times, then works out the nine rows from the record and
-    // the model's record, and the input limits. When the model query fails the
-    // values are there but no bound, load factor or verdict (and no limits).
+    // the model's record, and the input limits. When the model query finds no
+    // record the values are there but no bound, load factor or verdict (and no
+    // limits). When a statement fails (the model query, a curve lookup) the
+    // rows stay empty, without any value or verdict, and QueryFailure() names it.
     void FillResultRows(const TConditionJudge& record);
 
     // Transfer (pushing false) or pushing move from the working values; a
@@ -129,7 +134,8 @@ class TResultModel {
 
     // The calculate button: clears everything, judges WorkingRecord with the
     // engine, fills the rows on code 0, then works out the times whatever the
-    // code. The record given is never changed.
+    // code, except after a failed statement, which ends it all. The record
+    // given is never changed.
     TRecalculation Recalculate(const TConditionJudge& record, const TWorkingValues& working, bool pushing);
 
     // A working value or the application choice changed: rows, limits and
@@ -142,8 +148,11 @@ class TResultModel {
     const std::optional<TInputLimits>& Limits() const { return m_limits; }
     // Empty until CalcMotionTimes ran since the last clear.
     const std::optional<TMotionOutcome>& Motion() const { return m_motion; }
-    // Check mode only: OK when no applying row is NG, NG otherwise; None in
-    // selection mode and while no row is judged.
+    // The statement that failed in the last FillResultRows or Recalculate,
+    // ": " and the reason; empty when none did.
+    const QString& QueryFailure() const { return m_queryFailure; }
+    // Check mode only: OK when every applying row was judged OK, NG otherwise
+    // (OverallVerdict); None in selection mode and while no row is judged.
     TVerdict Overall() const;
 
   private:
@@ -158,6 +167,7 @@ class TResultModel {
     std::array<TResultRow, 9> m_rows;
     std::optional<TInputLimits> m_limits;
     std::optional<TMotionOutcome> m_motion;
+    QString m_queryFailure;
 };
 
 } // namespace sizing

@@ -110,16 +110,19 @@ void JudgeResultRow(TResultRow& row, const TRowUnit& unit, const QString& rangeS
     if (!row.Applies || row.ValueText.isEmpty() || row.UpperText.isEmpty()) return;
 
     const QString dash = QStringLiteral("-");
+    // A row that applies but cannot be judged (row 8 whose curve failed, a
+    // limit that cannot be worked out) is never passed: what it would allow is
+    // unknown, so it counts as beyond its limit.
     if (!row.ValueAvailable) {
-        // Row 8 whose curve failed (or any value that could not be worked out):
-        // nothing to judge, and nothing to convert.
         row.RateText = dash;
         row.UnitEnabled = false;
+        row.Verdict = TVerdict::NG;
         return;
     }
     if (!upperAvailable(row)) {
         row.RateText = dash;
         row.UnitEnabled = row.Row != 4 && row.Row != 7;
+        row.Verdict = TVerdict::NG;
         return;
     }
 
@@ -134,16 +137,15 @@ void JudgeResultRow(TResultRow& row, const TRowUnit& unit, const QString& rangeS
         judged = true;
     }
     else if (upper == 0) {
+        // A limit of 0 allows nothing above 0 (a pushing force beyond the duty
+        // ratios of its table, say); the quotient is undefined, so only row 4
+        // has a load factor for it.
         if (row.Row == 4) {
-            // Row 4's own rule for a mass limit of 0: nothing may be carried.
             row.Rate = v > 0 ? 110.0 : 100.0;
-            ng = v > 0;
-            judged = true;
             row.UnitEnabled = false;
         }
-        // Elsewhere an upper bound of 0 is what a row gets when no limit of
-        // that kind belongs to the case: the quotient is undefined, so the
-        // row shows "-" and gets no verdict from it.
+        ng = v > 0;
+        judged = true;
     }
     else {
         // A computed limit below zero (the rod-end load of a long stroke):
@@ -170,7 +172,12 @@ TVerdict OverallVerdict(const std::array<TResultRow, 9>& rows)
 {
     bool any = false;
     for (const TResultRow& row : rows) {
-        if (!row.Applies || row.Verdict == TVerdict::None) continue;
+        if (!row.Applies) continue;
+        // With its bounds known, a row without a verdict is one nobody judged.
+        if (row.Verdict == TVerdict::None) {
+            if (row.BoundsSet) return TVerdict::NG;
+            continue;
+        }
         if (row.Verdict == TVerdict::NG) return TVerdict::NG;
         any = true;
     }

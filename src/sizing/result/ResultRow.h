@@ -68,11 +68,13 @@ void FormatResultRow(TResultRow& row, const TRowUnit& unit, const QString& range
 // FormatResultRow, then the load factor and the verdict, from the numbers as
 // they are shown (value and bounds rounded to their decimals in `unit`).
 // Rows that do not apply, and rows without a value or bound text, are not
-// judged.
+// judged. A row that applies is NG when its value or its upper bound cannot
+// be worked out, and when its upper bound is 0 (or below) and the value above it.
 void JudgeResultRow(TResultRow& row, const TRowUnit& unit, const QString& rangeSeparator,
                     const QLocale& locale = QLocale());
 
-// OK when no row that applies is NG; None when no row was judged.
+// OK when every row that applies was judged OK; NG when one is NG or has its
+// bounds but no verdict; None when no row was judged.
 TVerdict OverallVerdict(const std::array<TResultRow, 9>& rows);
 
 } // namespace sizing
