@@ -206,6 +206,11 @@ int selectCsv(Engine& e, const QString& path)
         }
         QString filter;
         const int code = sizing::SelectByConditions(ctx, *c, filter);
+        // A statement that failed makes every answer of this database doubtful: the run ends.
+        if (!ctx.QueryFailure.isEmpty()) {
+            out.flush();
+            return Fail(QStringLiteral("line %1: %2").arg(lineNo).arg(ctx.QueryFailure));
+        }
         int count = 0;
         QString first;
         // On success the engine leaves exactly the suitable rows in the query result.
@@ -290,10 +295,14 @@ int result(Engine& e, const sizing::TConditionJudge& c, const QString& model, in
     options.RangeSeparator = view.rangeSeparator();
     sizing::TEngineContext ctx = e.ctx();
     sizing::TResultModel result(ctx, options);
-    if (!result.Open(model)) return Fail("no model " + sizing::EchoText(model) + " in the database");
+    if (!result.Open(model)) {
+        if (!ctx.QueryFailure.isEmpty()) return Fail(ctx.QueryFailure);
+        return Fail("no model " + sizing::EchoText(model) + " in the database");
+    }
     // The rows are judged in the units they are shown in, as on the page.
     result.SetRowUnits(sizing::SchemeRowUnits(view.units, view.scheme()));
     result.FillResultRows(c);
+    if (!result.QueryFailure().isEmpty()) return Fail(result.QueryFailure());
     const sizing::TWorkingValues working = result.InitialWorkingValues(c);
     const sizing::TMotionOutcome& motion = result.CalcMotionTimes(working, c.Use == 1);
 
@@ -379,6 +388,7 @@ int Actuator(const Options& o)
             return Fail("select takes --conditions or --csv only", 2);
         QString filter;
         const int code = sizing::SelectByConditions(ctx, *c, filter);
+        if (!ctx.QueryFailure.isEmpty()) return Fail(ctx.QueryFailure);
         QJsonArray models;
         // On success the engine leaves exactly the suitable rows in the query result.
         if (code == 0) models = modelsOf(e.queryResult);
@@ -392,7 +402,9 @@ int Actuator(const Options& o)
     // A model of another type would be judged by the wrong rules (and pass).
     if (auto m = sizing::CheckModelInCatalogue(*e.dm, *c, model); !m) return Fail("--" + m.error(), 2);
     if (sub == "check") {
-        PrintJson(QJsonObject{{"code", sizing::CheckModel(ctx, *c, model)}});
+        const int code = sizing::CheckModel(ctx, *c, model);
+        if (!ctx.QueryFailure.isEmpty()) return Fail(ctx.QueryFailure);
+        PrintJson(QJsonObject{{"code", code}});
         return 0;
     }
     if (sub == "result") {
@@ -450,6 +462,7 @@ int Curve(const Options& o)
     req.CurveNumber = *curve;
     req.X = *x;
     const sizing::TCurveResult r = (*engine)->curves->EvaluateCurve(req);
+    if ((*engine)->curves->HasQueryError()) return Fail((*engine)->curves->QueryError());
     PrintJson(
         QJsonObject{{"Y", r.Failed ? QJsonValue(QJsonValue::Null) : QJsonValue(r.Y)}, {"Failed", r.Failed}});
     return 0;

@@ -9,6 +9,7 @@
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/EngineContext.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
@@ -569,6 +570,38 @@ TEST_F(FrmSelectionActuatorTest, NextWithCodeZeroOpensTheSeriesScreenForTheEngin
         EXPECT_EQ(series->Filter(), filter);
         EXPECT_EQ(series->SeriesCode(), c.series);
         EXPECT_FALSE(series->ChosenModel().isEmpty());
+    }
+}
+
+// A curve table that cannot be read while the engine works ends the action
+// with the failed-lookup message: no engine code, no series screen, and a
+// result page that opens shows no verdict.
+TEST_F(FrmSelectionActuatorTest, AStatementThatFailsEndsNextWithTheQueryMessage)
+{
+    for (int mode : {wmActuatorSelect, wmActuatorCalculat}) {
+        SCOPED_TRACE(mode);
+        open(mode);
+        click("ImgS1U1INMS2"); // vertical: the allowable mass comes from the curves
+        if (mode == wmActuatorCalculat) {
+            ASSERT_TRUE(base().ExecuteQuery("Select Model_No From Actuator where Series='QDR' And Stroke=50 "
+                                            "order by Model_No"));
+            child<QLineEdit>("REModel_No")->setText(base().QueryResult.asString("Model_No"));
+        }
+        TColumnChange gone("ALTER TABLE Exp RENAME TO ExpGone", "ALTER TABLE ExpGone RENAME TO Exp");
+        TakeNonInteractiveLog();
+        clickNext();
+        EXPECT_EQ(TakeNonInteractiveLog(),
+                  QStringList{sizing::QueryErrorCaption() + ": " + sizing::QueryErrorText()});
+        if (mode == wmActuatorSelect) {
+            EXPECT_EQ(page(), TWorkHost::TPage::Work);
+            continue;
+        }
+        // Check mode reads no curve before the page: the page reads them and says so.
+        ASSERT_EQ(page(), TWorkHost::TPage::Result);
+        QWidget* result = host()->CurrentScreen();
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->findChild<QWidget*>("PnlOk")->isVisible());
+        EXPECT_EQ(result->findChild<QLineEdit*>("RetRate4")->text(), "");
     }
 }
 

@@ -1117,6 +1117,10 @@ void TFrmSelectionActuator::SkbNextClick()
     if (!checkMode) {
         QString filter;
         const int code = sizing::SelectByConditions(ctx, base->ConditionJudge, filter);
+        if (!ctx.QueryFailure.isEmpty()) {
+            ShowQueryFailure();
+            return;
+        }
         if (code != sizing::JudgeCode::Ok) {
             ShowJudgeMessage(code, false);
             return;
@@ -1125,11 +1129,23 @@ void TFrmSelectionActuator::SkbNextClick()
         return;
     }
     const int code = sizing::CheckModel(ctx, base->ConditionJudge, modelNo);
+    if (!ctx.QueryFailure.isEmpty()) {
+        ShowQueryFailure();
+        return;
+    }
     if (code != sizing::CheckCode::Ok) {
         ShowJudgeMessage(code, true);
         return;
     }
     m_flow.OpenResult(modelNo, MountingPicture(), m_cmbMs->currentText());
+}
+
+// A statement that failed while the engine read the database: no code of the
+// engine means anything then.
+void TFrmSelectionActuator::ShowQueryFailure()
+{
+    ShowMessageBox(sizing::QueryErrorText(), sizing::QueryErrorCaption(), mkInformation, true, 1,
+                   sizing::DialogButtonCaptions(), mbOK, window());
 }
 
 void TFrmSelectionActuator::SkbCancelClick()

@@ -138,6 +138,7 @@ class TFrmSelectionActuator : public QWidget {
     void ClearModelNo();
     bool CheckInputs();
     void ShowJudgeMessage(int code, bool checkMode);
+    void ShowQueryFailure();
     TValueField* FieldOf(QObject* widget);
     TValueField& Field(const char* box);
     QString CaptionOf(const TValueField& f) const;

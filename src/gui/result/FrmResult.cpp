@@ -17,6 +17,7 @@
 #include "gui/result/ResultRowsTable.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/ConditionCase.h"
+#include "sizing/actuator/EngineContext.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/XMLLan.h"
 #include "sizing/result/ResultLayout.h"
@@ -284,6 +285,9 @@ void TFrmResult::FormShow()
     m_model->SetRowUnits(m_rows->RowUnits());
     m_model->FillResultRows(record);
     ShowRows();
+    if (!m_model->QueryFailure().isEmpty())
+        ShowMessageBox(sizing::QueryErrorText(), sizing::QueryErrorCaption(), mkInformation, true, 1,
+                       sizing::DialogButtonCaptions(), mbOK, this);
     m_motion->ApplyLimits(m_model->Limits());
     m_motion->ShowChartPage();
 
@@ -397,7 +401,10 @@ void TFrmResult::SBCalculateClick()
 
     m_model->SetRowUnits(m_rows->RowUnits());
     const sizing::TRecalculation r = m_model->Recalculate(base->ConditionJudge, WorkingValues(), Pushing());
-    if (r.Code != 0)
+    if (!r.QueryFailure.isEmpty())
+        ShowMessageBox(sizing::QueryErrorText(), sizing::QueryErrorCaption(), mkInformation, true, 1,
+                       sizing::DialogButtonCaptions(), mbOK, this);
+    else if (r.Code != 0)
         ShowMessageBox(messageText(r.MessageKey), caption, mkWarning, true, 1, sizing::DialogButtonCaptions(),
                        mbOK, this);
     ShowRows();
