@@ -130,7 +130,7 @@ struct Db {
         if (!dm->Connect()) std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
         curves = std::make_unique<TCurveReader>(*dm);
     }
-    TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}}; }
+    TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}, {}}; }
 };
 
 // Closed before main returns: Qt's connection registry is gone by static destruction.

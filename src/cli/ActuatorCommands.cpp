@@ -39,7 +39,7 @@ struct Engine {
     std::unique_ptr<sizing::TCurveReader> curves;
     std::unique_ptr<sizing::TUnitManage> units;
     QSet<QString> knownSeries; // type and series found in the catalogue, for a long CSV file
-    sizing::TEngineContext ctx() { return sizing::TEngineContext{*dm, queryResult, *curves, {}}; }
+    sizing::TEngineContext ctx() { return sizing::TEngineContext{*dm, queryResult, *curves, {}, {}}; }
 
     // The conditions as the condition screen would take them: offered
     // choices, a series of the catalogue, every shown input within its limits

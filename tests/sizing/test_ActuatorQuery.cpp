@@ -62,7 +62,7 @@ class ActuatorQueryTest : public ::testing::Test {
     TDM dm{dir.path()};
     DataTable result;
     TCurveReader curves{dm};
-    TEngineContext ctx{dm, result, curves, {}};
+    TEngineContext ctx{dm, result, curves, {}, {}};
 };
 
 } // namespace
@@ -183,7 +183,7 @@ TEST(ActuatorFilter, ManyExclusionsStillRunAndSelectTheSameRows)
     for (int r = kept; r < all.rowCount(); ++r) filter += " And ID <> " + all.value(r, 0).toString();
     TCurveReader curves(dm);
     DataTable result;
-    TEngineContext ctx{dm, result, curves, {}};
+    TEngineContext ctx{dm, result, curves, {}, {}};
     ASSERT_TRUE(RunActuatorQuery(ctx, filter));
     ASSERT_EQ(result.rowCount(), kept);
     for (int r = 0; r < kept; ++r) EXPECT_EQ(result.value(r, "ID"), all.value(r, 0));

@@ -97,7 +97,7 @@ class AllowableTest : public ::testing::Test {
     DataTable result;
     TCurveReader curves{dm};
     QList<QStringList> shown;
-    TEngineContext ctx{dm, result, curves, [this](const QStringList& lines) { shown << lines; }};
+    TEngineContext ctx{dm, result, curves, [this](const QStringList& lines) { shown << lines; }, {}};
 };
 
 TConditionJudge conditions(const QString& series)
@@ -435,7 +435,7 @@ TEST_F(AllowableTest, LoadFactorWithoutAUsableMaximumIsMinusOne)
         EXPECT_EQ(shown.front().mid(0, 3), k.maxima) << k.series;
     }
     // No window to show in: the value all the same.
-    TEngineContext quiet{dm, result, curves, {}};
+    TEngineContext quiet{dm, result, curves, {}, {}};
     useRow({{"Size_DB", 16}});
     TConditionJudge c = conditions("QDT");
     EXPECT_DOUBLE_EQ(TableVerticalMomentLoadFactor(quiet, c, 0), 0); // Lz = Ly = 0
@@ -471,7 +471,7 @@ TEST(ShippedAllowableValues, EveryRowFindsItsCurves)
 
     DataTable result;
     TCurveReader curves(dm);
-    TEngineContext ctx{dm, result, curves, {}};
+    TEngineContext ctx{dm, result, curves, {}, {}};
     ASSERT_TRUE(RunActuatorQuery(ctx, "ID > 0"));
     int checked = 0;
     for (; !result.eof(); result.next()) {

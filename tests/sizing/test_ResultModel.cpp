@@ -163,7 +163,7 @@ class ResultModelTest : public ::testing::Test {
         dm = std::make_unique<TDM>(dir.path());
         ASSERT_TRUE(dm->Connect().has_value());
         curves = std::make_unique<TCurveReader>(*dm);
-        ctx = std::make_unique<TEngineContext>(TEngineContext{*dm, queryResult, *curves, {}});
+        ctx = std::make_unique<TEngineContext>(TEngineContext{*dm, queryResult, *curves, {}, {}});
     }
 
     TResultOptions options(int mode = 0) const

@@ -101,7 +101,7 @@ class SelectionCatalogueTest : public ::testing::Test {
         curves = std::make_unique<TCurveReader>(*dm);
     }
 
-    TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}}; }
+    TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}, {}}; }
 
     // Whether the current row of result meets the conditions, every check of
     // the path made on the row's own values.

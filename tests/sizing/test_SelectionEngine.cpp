@@ -263,7 +263,7 @@ class EngineDb {
     }
 
     bool ok() const { return m_ok; }
-    TEngineContext ctx() { return TEngineContext{*m_dm, m_result, *m_curves, {}}; }
+    TEngineContext ctx() { return TEngineContext{*m_dm, m_result, *m_curves, {}, {}}; }
     DataTable& result() { return m_result; }
 
   private:

@@ -141,7 +141,7 @@ int TBaseClass::MotorTypeIndex(const QString& name) const
 
 TEngineContext TBaseClass::Engine()
 {
-    return TEngineContext{m_dm, QueryResult, *m_curves, m_traceSink};
+    return TEngineContext{m_dm, QueryResult, *m_curves, m_traceSink, {}};
 }
 
 void TBaseClass::ShowTrace(const QStringList& lines) const
