@@ -335,11 +335,7 @@ QString TSpeedButtonEx::SwitchedText(const sizing::TSinglePara& para, int itemIn
 double TSpeedButtonEx::ValueInShownUnit(const sizing::TSinglePara& para, int itemIndex, int defaultIndex,
                                         double x)
 {
-    const sizing::TSinglePop* cur = unitAt(para, itemIndex);
-    const sizing::TSinglePop* def = unitAt(para, defaultIndex);
-    if (!cur || !def || itemIndex == defaultIndex) return x;
-    return itemIndex != 0 ? sizing::TUnitManage::Convert(*def, *cur, x)
-                          : sizing::TUnitManage::ToBase(*def, x);
+    return sizing::ValueInShownUnit(para, itemIndex, defaultIndex, x);
 }
 
 QString TSpeedButtonEx::ValueText(const sizing::TSinglePara& para, int itemIndex, int defaultIndex, double x)

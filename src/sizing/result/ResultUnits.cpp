@@ -94,16 +94,20 @@ QString UnitCaption(const TSinglePop& unit, const TXMLLan* lan)
     return unit.Unit->UnitName;
 }
 
+double ValueInShownUnit(const TSinglePara& para, int shownIndex, int defaultIndex, double x)
+{
+    const TSinglePop* cur = unitAt(para, shownIndex);
+    const TSinglePop* def = unitAt(para, defaultIndex);
+    if (!cur || !def || shownIndex == defaultIndex) return x;
+    return shownIndex != 0 ? TUnitManage::Convert(*def, *cur, x) : TUnitManage::ToBase(*def, x);
+}
+
 QString ShownValueText(const TSinglePara& para, int shownIndex, int defaultIndex, double x,
                        const QLocale& locale)
 {
     const TSinglePop* cur = unitAt(para, shownIndex);
-    const TSinglePop* def = unitAt(para, defaultIndex);
-    if (!cur || !def) return {};
-    double shown = x;
-    if (shownIndex != defaultIndex)
-        shown = shownIndex != 0 ? TUnitManage::Convert(*def, *cur, x) : TUnitManage::ToBase(*def, x);
-    return FormatFixed(shown, cur->Avail_DecPoint, locale);
+    if (!cur || !unitAt(para, defaultIndex)) return {};
+    return FormatFixed(ValueInShownUnit(para, shownIndex, defaultIndex, x), cur->Avail_DecPoint, locale);
 }
 
 QString ShownValueText(const TBoundUnit& unit, double x, const QLocale& locale)

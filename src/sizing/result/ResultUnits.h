@@ -72,6 +72,10 @@ std::optional<TBoundUnit> BoundUnit(const TUnitManage& units, int schemeId, TUni
 // database's name; empty for a unit without category or unit entry.
 QString UnitCaption(const TSinglePop& unit, const TXMLLan* lan);
 
+// x (default unit) in the shown unit of the parameter; x itself when either
+// position is not one of its units or both are the same.
+double ValueInShownUnit(const TSinglePara& para, int shownIndex, int defaultIndex, double x);
+
 // The text a unit button writes when its field is given x (default unit):
 // x in the shown unit, fixed with that unit's Avail_DecPoint places. Empty
 // when either position is not one of the parameter's units.
