@@ -141,10 +141,10 @@ int Info(const Options& o)
     QJsonArray missing;
     for (const QString& m : (*dm)->MissingTables(sizing::RequiredTables())) missing.append(m);
     out["missingTables"] = missing;
-    // info describes whatever file it is given; the fault that makes the other
-    // commands refuse it is named here rather than refused.
+    // info still describes a file the other commands refuse, so that one can
+    // see what it holds; the fault is its error and its exit code.
     const auto schema = sizing::VerifyDatabaseSchema(**dm);
-    out["schemaError"] = schema ? QJsonValue(QJsonValue::Null) : QJsonValue(schema.error());
+    if (!schema) out["error"] = schema.error();
 
     QJsonArray languages;
     const QDir lanDir(sizing::ProgramFile("Language"));
@@ -182,7 +182,7 @@ int Info(const Options& o)
     }
     out["unitCategories"] = categories;
     PrintJson(out);
-    return 0;
+    return schema ? 0 : 1;
 }
 
 } // namespace cli

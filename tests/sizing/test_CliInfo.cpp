@@ -40,8 +40,7 @@ TEST(CliInfo, DescribesTheShippedProgramFolder)
     for (const char* t : {"DBVersion", "UnitCategory", "ParaInfo", "CommonValue", "UnitSchemeMaster"})
         EXPECT_GT(tables[t].toInt(), 0) << t;
     EXPECT_TRUE(r.json["missingTables"].toArray().isEmpty());
-    EXPECT_TRUE(r.json.contains("schemaError"));
-    EXPECT_TRUE(r.json["schemaError"].isNull());
+    EXPECT_FALSE(r.json.contains("error"));
     const QJsonArray languages = r.json["languages"].toArray();
     EXPECT_EQ(languages.size(), 10);
     EXPECT_TRUE(languages.contains("English"));
@@ -91,10 +90,10 @@ TEST(CliInfo, AnotherDatabaseIsCountedAndItsMissingTablesNamed)
     }
     QSqlDatabase::removeDatabase("cli");
     const CliRun r = runCli({"--db", db, "info"});
-    ASSERT_EQ(r.exitCode, 0);
+    // A database the other commands refuse is an error here too, described all the same.
+    ASSERT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.json["database"].toString(), db);
     EXPECT_FALSE(r.json["tables"].toObject().contains("CommonValue"));
     EXPECT_EQ(r.json["missingTables"].toArray(), QJsonArray{"CommonValue"});
-    // info still describes the file; the fault the other commands refuse it for is named.
-    EXPECT_TRUE(r.json["schemaError"].toString().contains("CommonValue"));
+    EXPECT_TRUE(r.json["error"].toString().contains("CommonValue"));
 }
