@@ -106,6 +106,10 @@ int Run(const QStringList& args)
     const QString command = o.rest.takeFirst();
     if (command == "info") return Info(o);
     if (command == "motion") return Motion(o);
+    if (command == "gripper" && o.rest.value(0) == "motion") {
+        o.rest.removeFirst();
+        return GripperMotion(o);
+    }
     if (command == "actuator" || command == "curve") {
         if (auto checked = checkDatabase(o); !checked) return Fail(checked.error());
         return command == "actuator" ? Actuator(o) : Curve(o);

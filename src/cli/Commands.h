@@ -23,6 +23,11 @@ int Actuator(const Options& options);
 int Motion(const Options& options);
 int Curve(const Options& options);
 
+// gripper motion positioning|pushing (options.rest starts after "motion"): the
+// motion times, both chart series and the axes as JSON; "MSGPRESSSPEED" as the
+// error (exit 2) when the push cannot start.
+int GripperMotion(const Options& options);
+
 // Writes a JSON object (one line) to standard output / an error to standard output with exit code.
 void PrintJson(const QJsonObject& object);
 int Fail(const QString& message, int exitCode = 1);
