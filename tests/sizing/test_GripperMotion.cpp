@@ -103,9 +103,13 @@ TEST(GripperMotion, TimeAxis)
              {123.4, 140, 20},
              {0.641, 0.8, 0.2},
              {0.34375, 0.4, 0.1},
-             // A mantissa whose first five decimals are on a step keeps its
-             // one-decimal truncation as the top, a hair below T.
+             {1.3, 1.4, 0.2},
+             // Whether the mantissa sits on a step is decided on five
+             // decimals: a sixth is not seen, and the top (its one-decimal
+             // truncation) lies a hair below T; a fifth is.
              {4.000001, 4, 1},
+             {4.00002, 5, 1},
+             {0.400001, 0.4, 0.1},
          }) {
         SCOPED_TRACE(c.in);
         const auto axis = GripperTimeAxis(c.in);
