@@ -23,6 +23,10 @@ int Actuator(const Options& options);
 int Motion(const Options& options);
 int Curve(const Options& options);
 
+// gripper select|evaluate: see the usage text. The first argument of
+// options.rest is the sub-command.
+int Gripper(const Options& options);
+
 // Writes a JSON object (one line) to standard output / an error to standard output with exit code.
 void PrintJson(const QJsonObject& object);
 int Fail(const QString& message, int exitCode = 1);
