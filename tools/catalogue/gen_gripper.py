@@ -33,6 +33,11 @@ HEAD = D("1.04")
 # Reach of the 70 % and 40 % setting relative to the 100 % reach.
 REACH_70, REACH_40 = D("1.3"), D("1.6")
 
+# The heaviest work the gripper screen takes in selection mode, by series: the largest model of
+# the series must hold it at a friction coefficient of 0.2.
+SELECTION_MASS = {"QDPA": D("2.143"), "QDPC": D("1.837"), "QDPB": D("1.99")}
+FRICTION_CAP = D("0.2")
+
 SOFTWARE = "KSW-SETUP-1"
 TEACHING_BOX = "KTB-G1-3"
 
@@ -49,7 +54,7 @@ SERIES = {
             16: ((6, 8, 10), 40, 60, 100, (5, 20), (118, D("0.68"), D("0.68"), D("1.36")), 170, 10, (4, 20)),
             20: ((8, 10, 12), 80, 80, 120, (5, 20), (196, D("1.3"), D("1.3"), D("2.6")), 320, 14, (5, 28)),
             25: ((10, 12, 16), 140, 100, 150, (5, 25), (294, D("2.4"), D("2.4"), D("4.8")), 520, 20, (7, 40)),
-            32: ((12, 16, 20), 210, 120, 150, (5, 25), (470, D("4.2"), D("4.2"), D("8.4")), 860, 28, (9, 56)),
+            32: ((12, 16, 20), 215, 120, 150, (5, 25), (470, D("4.2"), D("4.2"), D("8.4")), 860, 28, (9, 56)),
         },
     },
     "QDPC": {
@@ -61,7 +66,7 @@ SERIES = {
             20: ((10, 14, 20), 60, 90, 150, (5, 20), (176, D("1.1"), D("1.1"), D("2.2")), 430, 14, (5, 28)),
             25: ((14, 20, 30), 100, 110, 180, (5, 25), (274, D("2"), D("2"), D("4")), 690, 20, (7, 40)),
             32: ((20, 30, 40), 140, 130, 200, (5, 25), (392, D("3.6"), D("3.6"), D("7.2")), 1050, 28, (9, 56)),
-            40: ((20, 30, 40), 180, 150, 200, (5, 30), (540, D("5.8"), D("5.8"), D("11.6")), 1480, 36, (12, 72)),
+            40: ((20, 30, 40), 185, 150, 200, (5, 30), (540, D("5.8"), D("5.8"), D("11.6")), 1480, 36, (12, 72)),
         },
     },
     "QDPB": {
@@ -74,7 +79,7 @@ SERIES = {
             10: ((2, 3, 4), 20, 30, 80, (5, 15), (0, 0, 0, 0), 120, 6, (3, 12)),
             16: ((3, 4, 6), 45, 40, 100, (5, 15), (0, 0, 0, 0), 240, 10, (4, 20)),
             20: ((4, 6, 8), 80, 50, 100, (5, 20), (0, 0, 0, 0), 410, 14, (5, 28)),
-            25: ((6, 8, 10), 130, 60, 120, (5, 20), (0, 0, 0, 0), 640, 20, (7, 40)),
+            25: ((6, 8, 10), 135, 60, 120, (5, 20), (0, 0, 0, 0), 640, 20, (7, 40)),
         },
     },
 }
@@ -266,6 +271,11 @@ def check_rows(rows):
                 faults.append(f"{name}: at L = {x} the 100/70/40 % forces must fall in that order")
         if not (0 < r["OA_SP_MIN"] < r["OA_SP_MAX"] <= r["SP_MAX"]):
             faults.append(f"{name}: pushing speeds must lie within the speed")
+    for series, mass in SELECTION_MASS.items():
+        strongest = max((r for r in rows if r["SERIES_ID"] == series), key=lambda r: r["HAND_MAX"])
+        need = mass * D("9.8") * 4 / (D(strongest["TN"]) * FRICTION_CAP)
+        if strongest["HAND_MAX"] < need:
+            faults.append(f"{series}: no model holds the heaviest work the screen takes ({need} N needed)")
     if faults:
         raise SystemExit("\n".join(faults))
 
