@@ -109,8 +109,7 @@ struct Db {
         dm = std::make_unique<TDM>(QDir::tempPath());
         dm->setDatabasePath(QStringLiteral(KORIMO_PROGRAM_DIR "/data/KRVData.db"));
         if (!dm->Connect()) std::fprintf(stderr, "cannot open the shipped database\n");
-        ctx = std::make_unique<TGripperContext>(
-            TGripperContext{*dm, result, {}, {}, {}, {}, {}, false, {}, {}});
+        ctx = std::make_unique<TGripperContext>(*dm, result);
     }
 };
 

@@ -35,8 +35,7 @@ std::expected<std::unique_ptr<GripperRun>, QString> openRun(const Options& o)
     if (auto r = run->dm->Connect(); !r) return std::unexpected(r.error());
     run->units = std::make_unique<sizing::TUnitManage>(*run->dm);
     run->units->LoadSeriesParameters(sizing::GripperFamily);
-    run->ctx.reset(
-        new sizing::TGripperContext{*run->dm, run->queryResult, {}, {}, {}, {}, {}, false, {}, {}});
+    run->ctx = std::make_unique<sizing::TGripperContext>(*run->dm, run->queryResult);
     return run;
 }
 

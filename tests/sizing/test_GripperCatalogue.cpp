@@ -137,3 +137,27 @@ TEST_F(GripperCatalogue, LoadsSpeedsTextsAndLimitsOfTheSeries)
     for (const QString& s : GripperSeriesCodes())
         EXPECT_GE(strongest[s], GripperMassLimits(s, TGripperMode::Selection).second) << s.toStdString();
 }
+
+TEST_F(GripperCatalogue, StrokesAreAmongTheStrokePresetsOfTheirSeries)
+{
+    TDM dm(testsupport::programDir());
+    ASSERT_TRUE(dm.Connect().has_value());
+    for (int s = 0; s < GripperSeriesCodes().size(); ++s) {
+        const QString series = GripperSeriesCodes()[s];
+        DataTable presets;
+        ASSERT_TRUE(
+            dm.RunCommand(QString("Select NumPopData From CommonValue Where SeriesID = %1 And ParaID = %2 "
+                                  "And SubUnitCategoryID = 0")
+                              .arg(GripperFamily)
+                              .arg(10 + s),
+                          presets));
+        QSet<double> strokes;
+        for (presets.first(); !presets.eof(); presets.next())
+            strokes.insert(presets.asFloat("NumPopData"));
+        ASSERT_FALSE(strokes.isEmpty()) << series.toStdString();
+        for (const TGripRow& r : s_rows)
+            if (r.SeriesId == series) {
+                EXPECT_TRUE(strokes.contains(r.STR_ALL)) << r.ModelNo.toStdString();
+            }
+    }
+}

@@ -109,8 +109,8 @@ class Fixture {
         dm = std::make_unique<TDM>(dir.path());
         dm->setDatabasePath(file);
         EXPECT_TRUE(dm->Connect().has_value());
-        ctx = std::make_unique<TGripperContext>(TGripperContext{
-            *dm, result, [this](const QStringList& l) { shown.append(l); }, {}, {}, {}, {}, false, {}, {}});
+        ctx =
+            std::make_unique<TGripperContext>(*dm, result, [this](const QStringList& l) { shown.append(l); });
     }
     QTemporaryDir dir;
     std::unique_ptr<TDM> dm;
@@ -278,7 +278,9 @@ TEST(GripperEngine, ExternalLoadBitsOneByOne)
         c.MR_L = 100;
         EXPECT_EQ(CheckExternalLoads(*f.ctx, c), k.bits);
         EXPECT_FALSE(f.ctx->Failed());
-        if (k.bits != 0) EXPECT_EQ(PickGripperModel(*f.ctx), "");
+        if (k.bits != 0) {
+            EXPECT_EQ(PickGripperModel(*f.ctx), "");
+        }
     }
 }
 

@@ -54,13 +54,6 @@ template <class Visit> bool walkRows(TGripperContext& ctx, Visit&& visit)
     return true;
 }
 
-// Runs the query of a step: true with rows, false without; a failure is
-// told apart by ctx.Failed().
-bool stepQuery(TGripperContext& ctx, const QString& filter)
-{
-    return RunGripperQuery(ctx, filter);
-}
-
 std::expected<double, QString> requiredForce(const TGurippaCondition& c, const TGripRow& row)
 {
     auto freq = RequiredGripForce(c, row.TN);
@@ -186,7 +179,7 @@ int SelectGrippers(TGripperContext& ctx, const TGurippaCondition& c)
     ctx.BaseFilter += QLatin1String(" And STR_ALL >=") + number(c.Stroke);
 
     // Force capacity.
-    if (stepQuery(ctx, ctx.BaseFilter)) {
+    if (RunGripperQuery(ctx, ctx.BaseFilter)) {
         const bool walked = walkRows(ctx, [&](const TGripRow& row) {
             const auto freq = requiredForce(c, row);
             if (!freq) return refuse(ctx, freq.error()), false;
@@ -199,7 +192,7 @@ int SelectGrippers(TGripperContext& ctx, const TGurippaCondition& c)
 
     // Force at the gripping point.
     bool passed = false;
-    if (stepQuery(ctx, ctx.BaseFilter)) {
+    if (RunGripperQuery(ctx, ctx.BaseFilter)) {
         const auto r = forceAtPoint(ctx, c);
         if (!r) return GripCode::Failed;
         passed = *r;
@@ -209,7 +202,7 @@ int SelectGrippers(TGripperContext& ctx, const TGurippaCondition& c)
 
     // Span at the load ratio.
     passed = false;
-    if (stepQuery(ctx, ctx.BaseFilter)) {
+    if (RunGripperQuery(ctx, ctx.BaseFilter)) {
         const double span = c.GraspPoint + c.Overhang;
         const bool walked = walkRows(ctx, [&](const TGripRow& row) {
             const auto freq = requiredForce(c, row);
@@ -230,7 +223,7 @@ int SelectGrippers(TGripperContext& ctx, const TGurippaCondition& c)
     // Smallest force, with the force entered directly.
     if (!c.UseFriction) {
         passed = false;
-        if (stepQuery(ctx, ctx.BaseFilter)) {
+        if (RunGripperQuery(ctx, ctx.BaseFilter)) {
             const auto r = minimumForce(ctx, c);
             if (!r) return GripCode::Failed;
             passed = *r;
@@ -261,14 +254,14 @@ int CheckExternalLoads(TGripperContext& ctx, const TGurippaCondition& c)
     int bits = 0;
     for (const auto& [condition, bit] : conditions) {
         ctx.ExternalFilter += condition;
-        if (!stepQuery(ctx, ctx.StageFilter + condition)) {
+        if (!RunGripperQuery(ctx, ctx.StageFilter + condition)) {
             if (ctx.Failed()) return GripCode::Failed;
             bits |= bit;
         }
     }
     if (bits == 0 && !c.UseFriction) {
         bool passed = false;
-        if (stepQuery(ctx, ctx.StageFilter + ctx.ExternalFilter)) {
+        if (RunGripperQuery(ctx, ctx.StageFilter + ctx.ExternalFilter)) {
             const auto r = minimumForce(ctx, c);
             if (!r) return GripCode::Failed;
             passed = *r;
@@ -309,12 +302,12 @@ QString PickGripperModel(TGripperContext& ctx)
         return least;
     };
     for (const char* column : {"SIZE_CM", "HAND_MIN"}) {
-        if (!stepQuery(ctx, filter)) return {};
+        if (!RunGripperQuery(ctx, filter)) return {};
         const auto least = smallest(column);
         if (!least) return {};
         filter += QLatin1String(" And ") + QLatin1String(column) + QLatin1String(" = ") + number(*least);
     }
-    if (!stepQuery(ctx, filter)) return {};
+    if (!RunGripperQuery(ctx, filter)) return {};
     DataTable& rows = ctx.QueryResult;
     rows.first();
     if (!rows.hasColumn(QStringLiteral("Model_No"))) {

@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace sizing {
 
@@ -44,6 +45,11 @@ inline constexpr int MinimumForce = 16;
 // the three filter texts and the trace, which live as long as the program.
 // The application context keeps one; the command-line tool makes one per run.
 struct TGripperContext {
+    TGripperContext(TDM& dm, DataTable& queryResult, std::function<void(const QStringList&)> showTrace = {})
+        : DM(dm), QueryResult(queryResult), ShowTrace(std::move(showTrace))
+    {
+    }
+
     TDM& DM;
     DataTable& QueryResult;
     // Shows the trace lines in the diagnostic window; empty where there is none.
