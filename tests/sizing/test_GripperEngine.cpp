@@ -166,6 +166,14 @@ TEST(GripperEngine, FilterTextsAreWrittenExactly)
     EXPECT_EQ(f.ctx->BaseFilter, " And SERIES_ID = 'QDPA'' Or ''1''=''1' And STR_ALL >=5");
 }
 
+TEST(GripperEngine, StatementsOfTheScreensQuoteTheirTexts)
+{
+    EXPECT_EQ(GripperModelSql("A'1"), "Select * From Gurippa where Model_No = 'A''1'");
+    EXPECT_EQ(GripperStrokeSql("A1"), "Select Str_All From Gurippa where Model_No = 'A1'");
+    EXPECT_EQ(GripperSeriesModelsSql("QDPC"), "Select Model_No From Gurippa where Series_ID = 'QDPC'");
+    EXPECT_EQ(GripForceLimitsSql("QD'PB"), "Select HD_MIN, HD_MAX From Gurippa where Series_ID = 'QD''PB'");
+}
+
 TEST(GripperEngine, QueryTrimsTheFilterAndCutsTheLeadingAnd)
 {
     Fixture f({{{"ID", 1}}});
