@@ -482,6 +482,14 @@ TEST(GripperEngine, EvaluationRefusesAZeroHundredPercentForce)
     EXPECT_TRUE(e.error().contains("Dead")) << e.error().toStdString();
     EXPECT_FALSE(TraceGripJudgement(*f.ctx, ByForce(50)).has_value());
     EXPECT_TRUE(f.ctx->GripperTrace.isEmpty());
+    // So far out that the segments give no finite force: refused, never infinite.
+    Fixture steep(
+        {{{"ID", 1}, {"Model_No", "Steep"}, {"SLOPE_100C", 10}, {"SLOPE_70C", 10}, {"SLOPE_40C", 10}}});
+    ASSERT_TRUE(steep.ctx->ExecuteQuery(GripperModelSql("Steep")));
+    const auto far = EvaluateGripperModel(*steep.ctx, ByForce(50, 1e308, 0));
+    ASSERT_FALSE(far.has_value());
+    EXPECT_TRUE(far.error().contains("Steep")) << far.error().toStdString();
+    EXPECT_EQ(SelectGrippers(*steep.ctx, ByForce(50, 1e308, 0)), GripCode::Force);
     // Nothing to judge without a current row.
     ASSERT_TRUE(f.ctx->ExecuteQuery(GripperModelSql("none")));
     EXPECT_FALSE(EvaluateGripperModel(*f.ctx, ByForce(50)).has_value());
