@@ -10,23 +10,26 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cstdio>
 #include <expected>
 #include <memory>
-#include <cstdio>
 
 namespace cli {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: korimo-size [--home DIR] [--db FILE] COMMAND\n"
-    "  info\n"
-    "  actuator select --conditions FILE.json | --csv FILE.csv\n"
-    "  actuator check --conditions FILE.json --model M\n"
-    "  actuator result --conditions FILE.json --model M [--mode 0|3]\n"
-    "  motion transfer --V v --S s --a1 a --a2 d [--rest r]\n"
-    "  motion pushing --Vp vp --P p --S s --V v --a1 a --a2 d\n"
-    "  curve --series S --picture N --curve C --x X";
+constexpr const char* Usage = "usage: korimo-size [--home DIR] [--db FILE] COMMAND\n"
+                              "  info\n"
+                              "  actuator select --conditions FILE.json | --csv FILE.csv\n"
+                              "  actuator check --conditions FILE.json --model M\n"
+                              "  actuator result --conditions FILE.json --model M [--mode 0|3]\n"
+                              "  motion transfer --V v --S s --a1 a --a2 d [--rest r]\n"
+                              "  motion pushing --Vp vp --P p --S s --V v --a1 a --a2 d\n"
+                              "  curve --series S --picture N --curve C --x X\n"
+                              "  gripper select --conditions FILE.json\n"
+                              "  gripper evaluate --conditions FILE.json --model M\n"
+                              "  gripper motion positioning --V v --a a --d d --S s\n"
+                              "  gripper motion pushing --V v --a a --d d --S s --Vp vp --Sp sp";
 
 std::expected<Options, QString> parseOptions(const QStringList& args)
 {
@@ -36,7 +39,8 @@ std::expected<Options, QString> parseOptions(const QStringList& args)
         if (a == "--home" || a == "--db") {
             if (i + 1 >= args.size()) return std::unexpected(a + " needs a value");
             (a == "--home" ? o.home : o.db) = args[++i];
-        } else {
+        }
+        else {
             o.rest << a;
         }
     }
@@ -93,7 +97,8 @@ int Run(const QStringList& args)
     if (!o.home.isEmpty()) {
         if (!QFileInfo(o.home).isDir()) return Fail("--home: no such folder: " + o.home, 2);
         sizing::SetProgramFolder(o.home);
-    } else {
+    }
+    else {
         sizing::SetProgramFolder(QCoreApplication::applicationDirPath());
     }
     if (o.rest.isEmpty() || o.rest.first() == "--help" || o.rest.first() == "help") {
@@ -110,8 +115,9 @@ int Run(const QStringList& args)
         o.rest.removeFirst();
         return GripperMotion(o);
     }
-    if (command == "actuator" || command == "curve") {
+    if (command == "actuator" || command == "curve" || command == "gripper") {
         if (auto checked = checkDatabase(o); !checked) return Fail(checked.error());
+        if (command == "gripper") return Gripper(o);
         return command == "actuator" ? Actuator(o) : Curve(o);
     }
     return Fail("unknown command: " + command + " (" + Usage + ")", 2);
@@ -143,7 +149,8 @@ int Info(const Options& o)
     }
     out["tables"] = tables;
     QJsonArray missing;
-    for (const QString& m : (*dm)->MissingTables(sizing::RequiredTables())) missing.append(m);
+    for (const QString& m : (*dm)->MissingTables(sizing::RequiredTables()))
+        missing.append(m);
     out["missingTables"] = missing;
     // info still describes a file the other commands refuse, so that one can
     // see what it holds; the fault is its error and its exit code.
@@ -157,9 +164,10 @@ int Info(const Options& o)
     out["languages"] = languages;
 
     QJsonArray categories;
-    if ((*dm)->RunCommand("select UnitCategoryId, SubUnitCategoryId, UnitName, MultiPlier, AddNum from UnitCategory "
-                          "order by UnitCategoryId, SubUnitCategoryId",
-                          t)) {
+    if ((*dm)->RunCommand(
+            "select UnitCategoryId, SubUnitCategoryId, UnitName, MultiPlier, AddNum from UnitCategory "
+            "order by UnitCategoryId, SubUnitCategoryId",
+            t)) {
         QJsonObject cat;
         QJsonArray units;
         int current = -1;

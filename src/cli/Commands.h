@@ -27,6 +27,9 @@ int Curve(const Options& options);
 // motion times, both chart series and the axes as JSON; "MSGPRESSSPEED" as the
 // error (exit 2) when the push cannot start.
 int GripperMotion(const Options& options);
+// gripper select|evaluate: see the usage text. The first argument of
+// options.rest is the sub-command.
+int Gripper(const Options& options);
 
 // Writes a JSON object (one line) to standard output / an error to standard output with exit code.
 void PrintJson(const QJsonObject& object);

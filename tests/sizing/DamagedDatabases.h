@@ -28,6 +28,10 @@ inline const std::vector<Damage>& Damages()
          {"alter table Actuator drop column m_Max_vertical"},
          {"Actuator", "m_Max_vertical"}},
         {"Actuator emptied", {"delete from Actuator"}, {"Actuator", "no row"}},
+        {"Gurippa lacks an overhang limit",
+         {"alter table Gurippa drop column OVH_ALL_40"},
+         {"Gurippa", "OVH_ALL_40"}},
+        {"Gurippa emptied", {"delete from Gurippa"}, {"Gurippa", "no row"}},
     };
     return list;
 }

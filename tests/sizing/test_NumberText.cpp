@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -107,4 +108,63 @@ TEST(NumberText, FilterNumbersAreSqlLiterals)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("numbertext");
+}
+
+// A number a later statement finds again by equality: the shortest text of at
+// most 15 digits that reads back as the same double, else 17 digits.
+TEST(NumberText, ExactFilterNumbersReadBackAsTheSameDouble)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {27.9, "27.9"},
+        {2.143, "2.143"},
+        {0, "0"},
+        {-0.0, "0"},
+        {100, "100"},
+        {1e-7, "1E-7"},
+        {0.00001, "0.00001"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1E15"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3, "0.33333333333333331"},
+        {-2.0 / 3, "-0.66666666666666663"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157E308"},
+        {std::numeric_limits<double>::denorm_min(), "5E-324"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(ExactFilterNumber(k.value), QString(k.text)) << k.text;
+    EXPECT_EQ(ExactFilterNumber(NaN), "NULL");
+    EXPECT_EQ(ExactFilterNumber(-Inf), "NULL");
+
+    // Every text reads back, through the C locale and through SQLite alike.
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "exactnumber");
+    db.setDatabaseName(":memory:");
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(db);
+        quint64 bits = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 2000; ++i) {
+            bits ^= bits << 13;
+            bits ^= bits >> 7;
+            bits ^= bits << 17;
+            double v;
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v)) continue;
+            if (i % 2) v = std::ldexp(std::fabs(std::fmod(v, 1.0)), i % 60 - 30); // ordinary magnitudes too
+            const QString text = ExactFilterNumber(v);
+            bool ok = false;
+            EXPECT_EQ(QLocale::c().toDouble(text, &ok), v) << text.toStdString();
+            EXPECT_TRUE(ok);
+            // SQLite's own reading is not correctly rounded near the smallest doubles.
+            if (std::fabs(v) < 1e-250) continue;
+            ASSERT_TRUE(q.exec("select " + text));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toDouble(), v) << text.toStdString();
+        }
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("exactnumber");
 }

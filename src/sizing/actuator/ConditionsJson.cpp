@@ -205,7 +205,7 @@ std::expected<TConditionJudge, QString> ConditionsFromJson(const QJsonObject& ob
     return c;
 }
 
-std::expected<TConditionJudge, QString> ConditionsFromJsonText(const QByteArray& text)
+std::expected<QJsonObject, QString> ConditionsObjectFromJsonText(const QByteArray& text)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -228,7 +228,14 @@ std::expected<TConditionJudge, QString> ConditionsFromJsonText(const QByteArray&
     if (!doc.isObject()) return std::unexpected(QStringLiteral("the conditions must be one JSON object"));
     if (const auto key = repeatedKey(text))
         return std::unexpected(EchoText(*key) + ": the key is given twice");
-    return ConditionsFromJson(doc.object());
+    return doc.object();
+}
+
+std::expected<TConditionJudge, QString> ConditionsFromJsonText(const QByteArray& text)
+{
+    auto object = ConditionsObjectFromJsonText(text);
+    if (!object) return std::unexpected(object.error());
+    return ConditionsFromJson(*object);
 }
 
 QJsonObject ConditionsToJson(const TConditionJudge& c)

@@ -20,6 +20,9 @@ std::expected<TConditionJudge, QString> ConditionsFromJson(const QJsonObject& ob
 // too small to be held (1e-400 would round to 0).
 std::expected<TConditionJudge, QString> ConditionsFromJsonText(const QByteArray& text);
 QJsonObject ConditionsToJson(const TConditionJudge& c);
+// The object of a conditions file before its keys are read: the same refusals
+// of the text (no JSON object, a key given twice, a number beyond a double).
+std::expected<QJsonObject, QString> ConditionsObjectFromJsonText(const QByteArray& text);
 
 // The field names in record order (also the columns of a conditions CSV file).
 const QStringList& ConditionFieldNames();

@@ -105,6 +105,20 @@ const QVector<TSchemaTable>& DatabaseSchema()
          {"SeriesName", "PageNumber", "PictureNumber", "CurveNumber", "SegmentNumber", "FunctionType", "a0",
           "a1", "a2", "a3", "a4", "Xmin", "Xmax", "Ymin", "Ymax"},
          true},
+        // The gripper screens read the whole row too; an empty table would let
+        // every selection end with "no model" for a reason that is no condition.
+        {"Gurippa",
+         {"ID",         "SERIES_ID",    "Model_No",      "STR_ALL",     "SIZE_CM",      "TN",
+          "HAND_MAX",   "HAND_MIN",     "HD_MIN",        "HD_MAX",      "YMAX_100A",    "SLOPE_100A",
+          "YMAX_100B",  "SLOPE_100B",   "YMAX_100C",     "SLOPE_100C",  "YMAX_70A",     "SLOPE_70A",
+          "YMAX_70B",   "SLOPE_70B",    "YMAX_70C",      "SLOPE_70C",   "YMAX_40A",     "SLOPE_40A",
+          "YMAX_40B",   "SLOPE_40B",    "YMAX_40C",      "SLOPE_40C",   "OVH_ALL_100",  "OVH_ALL_70",
+          "OVH_ALL_40", "OYMAX_100_70", "OSLOPE_100_70", "OYMAX_70_40", "OSLOPE_70_40", "FV_ALL",
+          "MP_ALL",     "MY_ALL",       "MR_ALL",        "SP_MAX",      "OA_SP_MIN",    "OA_SP_MAX",
+          "Con",        "Set_Soft",     "Teach_Box",     "Hand_Show",   "OC_SP_RANGE",  "OA_SP_RANGE",
+          "GB_S",       "GB_NS",        "SHOCK",         "OND_H",       "STD_H",        "WEIGHT_H",
+          "POWER",      "POWER_MIN",    "POWER_MAX"},
+         true},
     };
     return schema;
 }

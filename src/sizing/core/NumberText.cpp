@@ -31,17 +31,32 @@ Digits15 digits15(double value)
     return out;
 }
 
-// General form of a finite value with '.' as separator.
-std::string generalForm(double value)
+// Significant digits (no trailing zeros needed) and decimal exponent of the
+// first one, rounded to `significant` digits (1 to 17). value must be finite.
+Digits15 digitsOf(double value, int significant)
 {
-    if (value == 0) return "0";
-    Digits15 d = digits15(value);
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                   significant - 1);
+    const std::string_view sci(buf, std::size_t(res.ptr - buf));
+    const auto e = sci.find('e');
+    Digits15 out;
+    for (char c : sci.substr(0, e))
+        if (c != '.') out.digits += c;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), out.exponent);
+    return out;
+}
+
+// General form of finite digits with '.' as separator.
+std::string generalForm(bool negative, Digits15 d)
+{
     std::string& digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
+    if (digits == "0") return "0";
     const int e = d.exponent;
 
-    std::string out = value < 0 ? "-" : "";
+    std::string out = negative ? "-" : "";
     if (e >= 15 || e < -5) {
         out += digits[0];
         if (digits.size() > 1) out += '.' + digits.substr(1);
@@ -66,12 +81,35 @@ std::string generalForm(double value)
     return out;
 }
 
+// General form of a finite value with '.' as separator.
+std::string generalForm(double value)
+{
+    if (value == 0) return "0";
+    return generalForm(value < 0, digits15(value));
+}
+
 } // namespace
 
 QString FilterNumber(double value)
 {
     if (!std::isfinite(value)) return QStringLiteral("NULL");
     return QString::fromStdString(generalForm(value));
+}
+
+QString ExactFilterNumber(double value)
+{
+    if (!std::isfinite(value)) return QStringLiteral("NULL");
+    if (value == 0) return QStringLiteral("0");
+    // The shortest text that reads back as the value; a double needs at most 17 digits.
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const std::string_view sci(buf, std::size_t(res.ptr - buf));
+    const auto e = sci.find('e');
+    int significant = 0;
+    for (char c : sci.substr(0, e))
+        if (c != '.') ++significant;
+    return QString::fromStdString(
+        generalForm(value < 0, digitsOf(value, significant <= 15 ? significant : 17)));
 }
 
 QString GeneralNumber(double value)

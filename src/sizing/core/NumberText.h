@@ -18,6 +18,12 @@ namespace sizing {
 // selects nothing and the statement keeps its shape.
 QString FilterNumber(double value);
 
+// A number written into a filter that a later statement must find again by
+// equality: the general form with the fewest significant digits, at most 15,
+// that reads back as the same double. A value that no text of 15 digits
+// reads back as (0.1 + 0.2) is written with 17. Not finite: "NULL".
+QString ExactFilterNumber(double value);
+
 // General form with a point, for trace and diagnostic lines. NaN gives "NAN",
 // infinities "INF" and "-INF".
 QString GeneralNumber(double value);
