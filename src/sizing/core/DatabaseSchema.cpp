@@ -2,9 +2,9 @@
 
 #include "sizing/core/DM.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace sizing {
 
@@ -15,13 +15,6 @@ QString quotedIdentifier(const QString& name)
     QString n = name;
     n.replace('"', "\"\"");
     return '"' + n + '"';
-}
-
-bool hasColumn(const QSqlRecord& record, const QString& column)
-{
-    for (int i = 0; i < record.count(); ++i)
-        if (record.fieldName(i).compare(column, Qt::CaseInsensitive) == 0) return true;
-    return false;
 }
 
 } // namespace
@@ -123,30 +116,57 @@ const QVector<TSchemaTable>& DatabaseSchema()
     return schema;
 }
 
+namespace {
+
+// Why a table's statement failed: the table or the first declared column it
+// lacks; empty when both are there (the statement failed for another reason).
+QString missingPart(TDM& dm, const TSchemaTable& table, const QString& path)
+{
+    QSqlQuery q(dm.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("Select p.name From sqlite_master m, pragma_table_info(m.name) p "
+                             "Where m.type In ('table', 'view') And m.name = ? Collate NoCase"));
+    q.addBindValue(table.Name);
+    if (!q.exec()) return {};
+    QSet<QString> columns;
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        columns.insert(q.value(0).toString().toCaseFolded());
+    }
+    if (!any) return QStringLiteral("The database %1 lacks the table %2.").arg(path, table.Name);
+    for (const QString& column : table.Columns)
+        if (!columns.contains(column.toCaseFolded()))
+            return QStringLiteral("The table %1 of the database %2 lacks the column %3.")
+                .arg(table.Name, path, column);
+    return {};
+}
+
+} // namespace
+
 std::expected<void, QString> VerifyDatabaseSchema(TDM& dm)
 {
     const QString path = dm.databasePath();
     if (!dm.isConnected()) return std::unexpected(QStringLiteral("The database %1 is not open.").arg(path));
-    const QStringList have = dm.database().tables(QSql::AllTables);
+
+    // One statement per table naming every column it must have: it is prepared
+    // only when all are there, so a start pays for a dozen small statements;
+    // only a failure asks which table or column is missing.
     for (const TSchemaTable& table : DatabaseSchema()) {
-        QString name;
-        for (const QString& h : have)
-            if (h.compare(table.Name, Qt::CaseInsensitive) == 0) name = h;
-        if (name.isEmpty())
-            return std::unexpected(
-                QStringLiteral("The database %1 lacks the table %2.").arg(path, table.Name));
-        const QSqlRecord record = dm.database().record(name);
+        QStringList columns;
+        // In brackets: SQLite reads a double-quoted name it cannot find as a
+        // string, which would let a missing column pass.
         for (const QString& column : table.Columns)
-            if (!hasColumn(record, column))
-                return std::unexpected(QStringLiteral("The table %1 of the database %2 lacks the column %3.")
-                                           .arg(table.Name, path, column));
-        if (!table.NeedsRows) continue;
+            columns << '[' + column + ']';
         QSqlQuery q(dm.database());
         q.setForwardOnly(true);
-        if (!q.exec("Select 1 From " + quotedIdentifier(name) + " Limit 1"))
+        if (!q.exec("Select " + columns.join(", ") + " From " + quotedIdentifier(table.Name) + " Limit 1")) {
+            const QString missing = missingPart(dm, table, path);
+            if (!missing.isEmpty()) return std::unexpected(missing);
             return std::unexpected(QStringLiteral("The table %1 of the database %2 cannot be read: %3")
                                        .arg(table.Name, path, q.lastError().text()));
-        if (!q.next())
+        }
+        if (table.NeedsRows && !q.next())
             return std::unexpected(
                 QStringLiteral("The table %1 of the database %2 holds no row.").arg(table.Name, path));
     }
