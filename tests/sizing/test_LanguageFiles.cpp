@@ -207,6 +207,70 @@ TEST(LanguageFiles, EnglishMainWindowAndNames)
     EXPECT_EQ(*lan.DataText("Actuator", "2", "Drive"), "Screw");
 }
 
+// The gripper screen is translated by these names; a caption or hint lost from
+// the file leaves the screen with its design text in every language.
+TEST(LanguageFiles, GripperScreenCaptionsAndHints)
+{
+    const TXMLLan lan(languageDir() + "/English.xml");
+    ASSERT_TRUE(lan.isLoaded());
+    const QString screen = "FrmGurippaSelect";
+    const QStringList captions{
+        // use conditions
+        "LblSeries", "LblStroke", "LblMass", "LblFriction", "LblGrasp", "LblGraspPoint", "LblOverhang",
+        "LblModel", "RBFriction", "RBGrasp", "SkbNext", "SkbExit",
+        // external loads
+        "KBVertical_Load", "KBMoment_Pitch", "KBMoment_Yaw", "KBMoment_Role", "SkbBack2", "SkbNext2",
+        "SkbReturn",
+        // result: equipment, specifications, load table
+        "panChrst1", "panChrst2", "PnlResultTitle1", "PnlResultTitle2", "LblDevice", "LblNumber",
+        "LblModel_No", "LblController", "LblSoftware", "LblTeaching_box", "sbSilSelect", "LblSpecifications",
+        "LblSTR_ALL", "LblHAND_SHOW", "LblOC_SP", "LblOA_SP", "LblGB_S", "LblGB_NS1", "LblSHOCK1",
+        "LblSHOCK2", "LblOND_H", "LblSTD_H", "LblWEIGHT_H", "LblPOWER", "LblPOWER_MIN1", "LblPOWER_MAX1",
+        "LblPOWER_MAX2", "LblDetermine", "LblContent", "LblUnit", "LblValue", "LblMax", "LblRate",
+        "LblContent1", "LblContent2", "LblMoment1", "LblMoment2", "LblMoment3", "LblMoment4", "PnlOk",
+        "PnlNG",
+        // motion time
+        "LblProperty", "RdoUse1", "RdoUse2", "LblSP", "LblACC", "LblDEC", "LblSTR_CAL", "LblOASP",
+        "LblOABegin1", "LblOABegin2", "SBCalculate", "LblT1", "LblT2", "LblT3", "LblT5", "LblT",
+        "LblInstruction1", "LblInstruction2", "LblInstruction3", "Lblillustrate", "LblReturn",
+        // input values and buttons
+        "PnlInputValue", "LblModel_in", "LblSTR_in", "LblWEIGHT_in", "LblFRI_PRAR_in", "LblHAND_in",
+        "LblHAND_LEN_in", "LblHAND_STR_in", "LblVertical_Load_in", "LblFV_in", "LblMoment_Pitch_in",
+        "LblMP_F_in", "LblMP_L_in", "LblMoment_Yaw_in", "LblMY_F_in", "LblMY_H_in", "LblMoment_Role_in",
+        "LblMR_F_in", "LblMR_L_in", "SkbSave", "SkbPrint", "SkbReturn3", "SkbCancel"};
+    for (const QString& control : captions)
+        EXPECT_FALSE(lan.FormText(screen, control + ".Caption").trimmed().isEmpty()) << s(control);
+    // The second line of a two-line name may be empty: the page then hides it.
+    for (const QString& control : QStringList{"LblGB_NS2", "LblPOWER_MIN2"})
+        EXPECT_TRUE(lan.HasFormText(screen, control + ".Caption")) << s(control);
+    const QStringList hints{"CBSeries",     "CBStroke",    "CBMass",      "CBFriction",  "CBGrasp",
+                            "CBGraspPoint", "CBOverhang",  "CBModel",     "RetFv",       "RetMP_F",
+                            "RetMP_L",      "RetMY_F",     "RetMY_H",     "RetMR_F",     "RetMR_L",
+                            "CBSP",         "CBACC",       "CBDEC",       "CBSTR_CAL",   "CBOASP",
+                            "CBOABegin",    "SBShuoming1", "SBShuoming2", "SBShuoming3", "SBShuoming4",
+                            "SBShuoming5",  "SBShuoming6", "sbChange",    "SBillustrate"};
+    for (const QString& control : hints)
+        EXPECT_FALSE(lan.FormText(screen, control + ".Hint").trimmed().isEmpty()) << s(control);
+    // The out-of-range message names the pushing start position by both lines joined as they are.
+    EXPECT_EQ(lan.FormText(screen, "LblOABegin1.Caption") + lan.FormText(screen, "LblOABegin2.Caption"),
+              "Pushing start position Sp");
+}
+
+// A gripper message says what failed, then what to change.
+TEST(LanguageFiles, GripperMessagesSayWhatToChange)
+{
+    const TXMLLan lan(languageDir() + "/English.xml");
+    ASSERT_TRUE(lan.isLoaded());
+    for (const char* key :
+         {"MSGJUDGEFL", "MSGJUDGEFA", "MSGJUDGEFC", "MSGJUDGEFD", "MSGJUDGEFV", "MSGJUDGELH", "MSGJUDGELHB",
+          "MSGJUDGEMP", "MSGJUDGEMY", "MSGJUDGEMR", "MSGOUTSTR", "MSGSHUOMING1"}) {
+        const QStringList lines = lan.MessageText(key).split(QChar(u'\r'));
+        ASSERT_EQ(lines.size(), 2) << key;
+        EXPECT_FALSE(lines[0].trimmed().isEmpty()) << key;
+        EXPECT_FALSE(lines[1].trimmed().isEmpty()) << key;
+    }
+}
+
 TEST(LanguageFiles, EnglishUnitNames)
 {
     struct Unit {
