@@ -70,6 +70,11 @@ QLabel* picture(QWidget* parent, const char* name, int w, int h)
     l->setAlignment(Qt::AlignCenter);
     l->setFixedSize(w, h);
     l->setScaledContents(true);
+    // A thin border marks the picture's place even while its file is missing.
+    l->setFrameShape(QFrame::Box);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, CardLineColour);
+    l->setPalette(pal);
     return l;
 }
 

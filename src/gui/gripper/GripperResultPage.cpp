@@ -121,7 +121,7 @@ void TGripperResultPage::Build()
         left->addWidget(BuildEquipment());
         left->addWidget(BuildSpecifications());
         left->addStretch(1);
-        columns->addLayout(left, 4);
+        columns->addLayout(left, 5);
     }
     {
         auto* middle = new QVBoxLayout;
@@ -129,7 +129,7 @@ void TGripperResultPage::Build()
         middle->addWidget(BuildLoadTable());
         middle->addWidget(BuildInputValues());
         middle->addStretch(1);
-        columns->addLayout(middle, 6);
+        columns->addLayout(middle, 5);
     }
     {
         QVBoxLayout* l = nullptr;
@@ -510,6 +510,8 @@ void TGripperResultPage::FillFromRow()
         const QString text =
             i == 0 ? fixed(row.asFloat(s.column), 0) : row.asString(QString::fromLatin1(s.column)).trimmed();
         SetFieldText(m_specs[i], text);
+        // Long ranges with notes do not fit the column: the whole text shows on pointing.
+        m_specs[i]->setToolTip(text);
     }
     m_sbChange->setEnabled(!m_retController->text().isEmpty());
 }
