@@ -437,6 +437,11 @@ TEST_F(FrmGurippaSelectTest, ThreeFingerResultShowsLAndDashes)
         EXPECT_EQ(text(f), "-") << f;
     for (const char* u : {"SBHAND_STR_in", "SBFV_in", "SBMR_L_in"})
         EXPECT_FALSE(unit(u)->isEnabled()) << u;
+    // The move calculated on entry stays within the model's stroke.
+    const double stroke = text("RetSTR_ALL").toDouble();
+    ASSERT_GT(stroke, 0);
+    EXPECT_LE(screen->ResultPage()->Motion()->Input().S, stroke);
+    ASSERT_TRUE(screen->ResultPage()->Motion()->Result().has_value());
 }
 
 // The motion section on the result page: one positioning move by the

@@ -287,6 +287,9 @@ void TGripperMotionPanel::Enter(const std::optional<sizing::TGripperMotionRow>& 
     // The page's own defaults, whatever the fourth preset is.
     m_acc.unit->SetValue(DefaultAcceleration);
     m_dec.unit->SetValue(DefaultAcceleration);
+    // The first standard distance can be longer than a small model's stroke:
+    // the move on entry never goes beyond what the fingers can travel.
+    if (m_row && m_str.unit->CurNum() > m_row->STR_ALL) m_str.unit->SetValue(m_row->STR_ALL);
     ApplyLimits();
     ClearResults();
     // Without a model there is nothing to move: the section waits for one.
