@@ -6,6 +6,9 @@
 //   Calculate result page recalculated
 // BM_FirstOpen runs the four steps once in a fresh process (the output module
 // loads at the first chart); the others repeat a step and give its median.
+// The gripper screen, in selection mode on the shipped catalogue:
+//   GripperNext    condition page -> load page (the selection run)
+//   GripperResult  load page -> result page with its chart
 // BM_Floor builds and paints a plain form with as many widgets as the result
 // page, in the same run: what Qt itself needs for a page of that size.
 //
@@ -16,12 +19,16 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/Application.h"
 #include "gui/core/FrmMainShell.h"
+#include "gui/gripper/FrmGurippaSelect.h"
+#include "gui/gripper/GripperFlow.h"
+#include "gui/gripper/GripperResultPage.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -85,6 +92,8 @@ struct Session {
         shell = std::move(*created);
         for (int mode : {wmActuatorSelect, wmActuatorCalculat})
             shell->RegisterFlow(mode, ActuatorFlowFactory());
+        for (int mode : {wmGurippaSelect, wmGurippaCalculat})
+            shell->RegisterFlow(mode, GripperFlowFactory());
         shell->resize(1280, 900);
         shell->show();
         settle();
@@ -122,6 +131,29 @@ struct Session {
     {
         return timed([this] {
             if (auto* s = current<TFrmResult>()) s->SBCalculateClick();
+        });
+    }
+    // A new gripper screen with a light work that several models hold.
+    void NewGripper()
+    {
+        if (app->WorkMode() != wmGurippaSelect) shell->SelectMode(wmGurippaSelect);
+        shell->New();
+        settle();
+        if (auto* g = current<TFrmGurippaSelect>()) {
+            g->findChild<QComboBox*>("CBMass")->setEditText("0.05");
+            g->findChild<QComboBox*>("CBFriction")->setEditText("0.2");
+        }
+    }
+    double GripperNext()
+    {
+        return timed([this] {
+            if (auto* g = current<TFrmGurippaSelect>()) g->SkbNextClick();
+        });
+    }
+    double GripperResult()
+    {
+        return timed([this] {
+            if (auto* g = current<TFrmGurippaSelect>()) g->SkbNext2Click();
         });
     }
     void Check(benchmark::State& state, const char* step, bool ok) const
@@ -188,6 +220,31 @@ template <int Step> void BM_Step(benchmark::State& state)
     report(state, times);
 }
 
+// The gripper pages: Step 0 Next to the load page, 1 Next to the result page.
+template <int Step> void BM_GripperStep(benchmark::State& state)
+{
+    Session& s = session();
+    std::vector<double> times;
+    int page = -1;
+    for (auto _ : state) {
+        s.NewGripper();
+        double t = s.GripperNext();
+        if (Step == 1) t = s.GripperResult();
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+        auto* g = s.current<TFrmGurippaSelect>();
+        page = g ? g->PageIndex() : -1;
+    }
+    s.Check(state, "the step did not reach its page", page == Step + 1);
+    if (Step == 1)
+        if (auto* g = s.current<TFrmGurippaSelect>())
+            s.Check(state, "no model on the result page",
+                    g->ResultPage()->State() == TGripperResultPage::TState::Shown);
+    // The actuator steps after these start in their own mode.
+    s.shell->SelectMode(wmActuatorSelect);
+    report(state, times);
+}
+
 // A plain form with as many widgets as the result page, made and painted.
 void BM_Floor(benchmark::State& state)
 {
@@ -226,6 +283,16 @@ BENCHMARK(BM_Step<0>)->Name("BM_New")->UseManualTime()->Iterations(Runs)->Unit(b
 BENCHMARK(BM_Step<1>)->Name("BM_Next")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step<2>)->Name("BM_Model")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step<3>)->Name("BM_Calculate")->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GripperStep<0>)
+    ->Name("BM_GripperNext")
+    ->UseManualTime()
+    ->Iterations(Runs)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GripperStep<1>)
+    ->Name("BM_GripperResult")
+    ->UseManualTime()
+    ->Iterations(Runs)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 #include "gui/actuator/ActuatorFlow.h"
 #include "gui/core/Application.h"
 #include "gui/core/Startup.h"
+#include "gui/gripper/GripperFlow.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
     for (int mode : {gui::wmActuatorSelect, gui::wmActuatorCalculat})
         options.flows.emplace_back(mode, gui::ActuatorFlowFactory());
+    for (int mode : {gui::wmGurippaSelect, gui::wmGurippaCalculat})
+        options.flows.emplace_back(mode, gui::GripperFlowFactory());
     const int rc = gui::RunProgram(options);
     fonts.Finish();
     return rc;

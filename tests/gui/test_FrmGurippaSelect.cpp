@@ -1,0 +1,500 @@
+#include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
+#include "gui/core/SkinButton.h"
+#include "gui/gripper/FrmGurippaSelect.h"
+#include "gui/gripper/GripperFlow.h"
+#include "gui/gripper/GripperMotionPanel.h"
+#include "gui/gripper/GripperResultPage.h"
+#include "gui/locale/SpeedButtonEx.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/core/DM.h"
+#include "sizing/core/DataTable.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
+#include "support/QtEnvironment.h"
+#include "support/TestSupport.h"
+#include "support/WorkScreens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
+
+class FrmGurippaSelectTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        ASSERT_TRUE(testsupport::CopyProgramFolder(s_dir->path()));
+        sizing::SetProgramFolder(s_dir->path());
+        SetNonInteractive(true);
+        auto app = TApplication::Opened();
+        ASSERT_TRUE(app.has_value()) << app.error().toStdString();
+        s_app = app->release();
+        s_host = new testsupport::TestHost(*s_app);
+        s_host->Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s_host->Window()));
+    }
+    static void TearDownTestSuite()
+    {
+        settle();
+        s_flow.reset();
+        delete s_host;
+        s_host = nullptr;
+        delete s_app;
+        s_app = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
+        SetNonInteractive(false);
+    }
+    void SetUp() override { ASSERT_NE(s_app, nullptr); }
+    void TearDown() override
+    {
+        s_host->FreeScreens();
+        s_flow.reset();
+        s_app->SetWorkMode(wmActuatorSelect);
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QString pageName() { return s_host->Panel(s_host->Page())->objectName(); }
+    static QString message(const char* key) { return sizing::BaseClass()->Lan().MessageText(key); }
+
+    // New in a gripper mode, as the main window does it; the boxes of the
+    // opening (missing pictures) are dropped.
+    TFrmGurippaSelect* open(int mode)
+    {
+        s_host->FreeScreens();
+        s_app->SetWorkMode(mode);
+        s_flow = std::make_unique<TGripperFlow>(*s_app, *s_host);
+        screen = qobject_cast<TFrmGurippaSelect*>(s_flow->Start());
+        settle();
+        TakeNonInteractiveLog();
+        return screen;
+    }
+
+    template <class W> W* child(const char* name) const
+    {
+        W* w = screen->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QComboBox* box(const char* name) const { return child<QComboBox>(name); }
+    TSpeedButtonEx* unit(const char* name) const { return child<TSpeedButtonEx>(name); }
+    QString text(const char* name) const { return child<QLineEdit>(name)->text(); }
+
+    // A value typed into a field, as a change of its text.
+    void enter(const char* name, const QString& value) const
+    {
+        box(name)->setEditText(value);
+        settle();
+    }
+    void check(const char* name, bool on) const
+    {
+        auto* b = child<QCheckBox>(name);
+        if (b->isChecked() != on) b->click();
+        settle();
+    }
+    void next()
+    {
+        screen->SkbNextClick();
+        settle();
+    }
+    void next2()
+    {
+        screen->SkbNext2Click();
+        settle();
+    }
+    // A model of the table by its series.
+    static QStringList models(const QString& series)
+    {
+        sizing::DataTable t;
+        EXPECT_TRUE(
+            s_app->DM().RunCommand("Select Model_No From Gurippa where Series_ID = '" + series + "'", t));
+        QStringList out;
+        for (t.first(); !t.eof(); t.next())
+            out << t.asString("Model_No");
+        return out;
+    }
+
+    TFrmGurippaSelect* screen = nullptr;
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline TApplication* s_app = nullptr;
+    static inline testsupport::TestHost* s_host = nullptr;
+    static inline std::unique_ptr<TGripperFlow> s_flow;
+};
+
+TEST_F(FrmGurippaSelectTest, OpensOnTheConditionPageWithTheModeOwnControls)
+{
+    for (int mode : {wmGurippaSelect, wmGurippaCalculat}) {
+        SCOPED_TRACE(mode);
+        ASSERT_NE(open(mode), nullptr);
+        EXPECT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgCondition);
+        EXPECT_EQ(pageName(), "WorkPage");
+        EXPECT_EQ(s_host->HelpTopic(), mode == wmGurippaSelect ? "4-2-1.htm" : "5-2-1.htm");
+        EXPECT_EQ(screen->Series(), "QDPA");
+        EXPECT_EQ(screen->FramedSeries(), 0);
+        EXPECT_EQ(child<QWidget>("PnlModel")->isVisibleTo(screen), mode == wmGurippaCalculat);
+        EXPECT_EQ(box("CBModel")->count() > 0, true);
+        EXPECT_FALSE(box("CBGrasp")->isEnabled());
+        EXPECT_FALSE(child<TSkinButton>("SkbSave")->isEnabled());
+        EXPECT_FALSE(child<TSkinButton>("SkbPrint")->isEnabled());
+        EXPECT_FALSE(child<TSkinButton>("SkbSave")->toolTip().isEmpty());
+        // The history file's list, page 0 first.
+        EXPECT_EQ(screen->SavableControls().section, "FrmGurippaSelect");
+        EXPECT_EQ(screen->SavableControls().controls.first(), "CBSeries");
+        EXPECT_EQ(screen->SavableControls().controls.last(), "SBMR_L");
+        for (const QString& name : screen->SavableControls().controls)
+            EXPECT_NE(screen->findChild<QWidget*>(name), nullptr) << name.toStdString();
+    }
+}
+
+// Next and Back through the pages in check mode (no engine between the pages):
+// the three-finger series has no load page either way.
+TEST_F(FrmGurippaSelectTest, PageOrderSkipsTheLoadPageForQDPBBothWays)
+{
+    struct Case {
+        int series;
+        std::vector<int> forward;  // after Next, Next2 (as far as the pages go)
+        std::vector<int> backward; // after each Back from the result page
+    };
+    const Case cases[] = {
+        {0, {1, 2}, {1, 0}},
+        {1, {1, 2}, {1, 0}},
+        {2, {2}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        open(wmGurippaCalculat);
+        screen->SeriesPictureClick(c.series);
+        settle();
+        next();
+        EXPECT_EQ(screen->PageIndex(), c.forward[0]);
+        if (c.forward.size() > 1) {
+            EXPECT_EQ(s_host->HelpTopic(), "5-2-2.htm");
+            next2();
+            EXPECT_EQ(screen->PageIndex(), c.forward[1]);
+        }
+        EXPECT_EQ(s_host->HelpTopic(), "5-2-3.htm");
+        screen->ResultReturn();
+        EXPECT_EQ(screen->PageIndex(), c.backward[0]);
+        if (c.backward.size() > 1) {
+            screen->SkbBack2Click();
+            EXPECT_EQ(screen->PageIndex(), c.backward[1]);
+        }
+        EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+    }
+}
+
+TEST_F(FrmGurippaSelectTest, LoadCheckBoxesEnableTheirFieldsWithZero)
+{
+    open(wmGurippaSelect);
+    struct Case {
+        const char* box;
+        std::vector<std::pair<const char*, const char*>> fields;
+    };
+    const Case cases[] = {
+        {"KBVertical_Load", {{"RetFv", "SBFv"}}},
+        {"KBMoment_Pitch", {{"RetMP_F", "SBMP_F"}, {"RetMP_L", "SBMP_L"}}},
+        {"KBMoment_Yaw", {{"RetMY_F", "SBMY_F"}, {"RetMY_H", "SBMY_H"}}},
+        {"KBMoment_Role", {{"RetMR_F", "SBMR_F"}, {"RetMR_L", "SBMR_L"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        for (const auto& [field, button] : c.fields) {
+            EXPECT_FALSE(box(field)->isEnabled());
+            EXPECT_FALSE(unit(button)->isEnabled());
+            EXPECT_TRUE(box(field)->currentText().isEmpty());
+        }
+        check(c.box, true);
+        for (const auto& [field, button] : c.fields) {
+            EXPECT_TRUE(box(field)->isEnabled());
+            EXPECT_TRUE(unit(button)->isEnabled());
+            EXPECT_EQ(box(field)->currentText(), "0");
+            EXPECT_EQ(unit(button)->CurNum(), 0);
+        }
+        enter(c.fields[0].first, "5");
+        EXPECT_EQ(unit(c.fields[0].second)->CurNum(), 5);
+        check(c.box, false);
+        for (const auto& [field, button] : c.fields) {
+            EXPECT_FALSE(box(field)->isEnabled());
+            EXPECT_FALSE(unit(button)->isEnabled());
+            EXPECT_TRUE(box(field)->currentText().isEmpty());
+            EXPECT_EQ(unit(button)->CurNum(), 0);
+        }
+    }
+}
+
+TEST_F(FrmGurippaSelectTest, SeriesChangeRebindsAndKeepsTheVerticalLoad)
+{
+    open(wmGurippaSelect);
+    check("KBVertical_Load", true);
+    enter("RetFv", "12");
+    struct Case {
+        int series;
+        int stroke, mass, graspPoint, verticalLoad; // parameter numbers
+        bool overhang;
+    };
+    const Case cases[] = {{1, 11, 21, 51, 71, true}, {0, 10, 20, 50, 70, true}, {2, 12, 20, 52, 70, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        screen->SeriesPictureClick(c.series);
+        settle();
+        EXPECT_EQ(screen->FramedSeries(), c.series);
+        EXPECT_EQ(unit("SBStroke")->ParaId(), c.stroke);
+        EXPECT_EQ(unit("SBMass")->ParaId(), c.mass);
+        EXPECT_EQ(unit("SBGraspPoint")->ParaId(), c.graspPoint);
+        EXPECT_EQ(box("CBGraspPoint")->currentIndex(), 3);
+        EXPECT_EQ(unit("SBFv")->ParaId(), c.verticalLoad);
+        EXPECT_EQ(unit("SBFv")->CurNum(), 12);
+        EXPECT_EQ(box("RetFv")->currentText().toDouble(), 12);
+        EXPECT_EQ(child<QWidget>("PnlOverhang")->isVisibleTo(screen), c.overhang);
+        EXPECT_EQ(box("CBModel")->itemText(0), models(screen->Series()).value(0));
+    }
+    // Unchecked, the value goes with the rebinding.
+    screen->SeriesPictureClick(0);
+    check("KBVertical_Load", false);
+    screen->SeriesPictureClick(1);
+    settle();
+    EXPECT_TRUE(box("RetFv")->currentText().isEmpty());
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+}
+
+// The mass limits of the series in selection mode; 10 kg for every series in check mode.
+TEST_F(FrmGurippaSelectTest, MassLimitsFollowModeAndSeries)
+{
+    struct Case {
+        int mode;
+        const char* mass;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {wmGurippaSelect, "2.143", true}, {wmGurippaSelect, "2.2", false}, {wmGurippaSelect, "2.5", false},
+        {wmGurippaCalculat, "2.5", true}, {wmGurippaCalculat, "10", true}, {wmGurippaCalculat, "10.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mass) + (c.mode == wmGurippaSelect ? " selection" : " check"));
+        open(c.mode);
+        enter("CBMass", c.mass);
+        EXPECT_EQ(unit("SBMass")->CheckComboInput("Work mass"), c.accepted);
+        const QStringList boxes = TakeNonInteractiveLog();
+        EXPECT_EQ(boxes.isEmpty(), c.accepted) << boxes.join('\n').toStdString();
+        if (!c.accepted) {
+            // Next refuses the value as well: the screen stays.
+            next();
+            EXPECT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgCondition);
+            EXPECT_FALSE(TakeNonInteractiveLog().isEmpty());
+        }
+    }
+}
+
+TEST_F(FrmGurippaSelectTest, SelectionWithoutAModelShowsItsCodeAndStays)
+{
+    open(wmGurippaSelect);
+    // The heaviest work on a slippery surface: no model grips it.
+    enter("CBMass", "2.143");
+    enter("CBFriction", "0.01");
+    next();
+    EXPECT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgCondition);
+    const QStringList boxes = TakeNonInteractiveLog();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(message("MSGJUDGEFL"))) << boxes[0].toStdString();
+}
+
+TEST_F(FrmGurippaSelectTest, SelectionLeadsToTheResultOfThePickedModel)
+{
+    open(wmGurippaSelect);
+    enter("CBMass", "0.05");
+    enter("CBFriction", "0.2");
+    next();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgExtCondition)
+        << TakeNonInteractiveLog().join('\n').toStdString();
+    next2();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+    TGripperResultPage* page = screen->ResultPage();
+    EXPECT_EQ(page->State(), TGripperResultPage::TState::Shown);
+    EXPECT_TRUE(models("QDPA").contains(page->ModelNo()));
+    EXPECT_EQ(text("RetModel_No"), page->ModelNo());
+    // Selection mode: no judgement buttons, no verdict.
+    EXPECT_FALSE(child<QWidget>("SBShuoming1")->isVisibleTo(screen));
+    EXPECT_FALSE(page->VerdictNG().has_value());
+    // The loads not given show "-" among the inputs and in the table.
+    for (const char* f :
+         {"RetFV_in", "RetMP_F_in", "RetMR_L_in", "RetHAND_in", "RetCalValue1", "RetCalRate4"})
+        EXPECT_EQ(text(f), "-") << f;
+    EXPECT_FALSE(unit("SBUnit3")->isEnabled());
+    // The motion section calculated once with its defaults, and the chart got the series.
+    ASSERT_TRUE(page->Motion()->Result().has_value());
+    EXPECT_GT(page->Motion()->Result()->T, 0);
+    EXPECT_FALSE(text("RetT").isEmpty());
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+}
+
+// Check mode through the real screen: a model that holds the work, then the
+// same model with a pitch moment far beyond any allowance.
+TEST_F(FrmGurippaSelectTest, CheckModeShowsOneVerdict)
+{
+    struct Case {
+        const char* name;
+        bool pitch;
+        bool ng;
+    };
+    const Case cases[] = {{"light work", false, false}, {"huge pitch moment", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(wmGurippaCalculat);
+        const QStringList all = models("QDPA");
+        ASSERT_FALSE(all.isEmpty());
+        QComboBox* model = box("CBModel");
+        model->setCurrentIndex(model->count() - 1); // the largest model
+        enter("CBMass", "0.01");
+        enter("CBFriction", "0.2");
+        next();
+        ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgExtCondition);
+        if (c.pitch) {
+            check("KBMoment_Pitch", true);
+            enter("RetMP_F", "10000");
+            enter("RetMP_L", "10000");
+        }
+        next2();
+        ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+        TGripperResultPage* page = screen->ResultPage();
+        ASSERT_EQ(page->State(), TGripperResultPage::TState::Shown);
+        ASSERT_TRUE(page->VerdictNG().has_value());
+        EXPECT_EQ(*page->VerdictNG(), c.ng);
+        EXPECT_TRUE(child<QWidget>("SBShuoming1")->isVisibleTo(screen));
+        EXPECT_EQ(child<QToolButton>("SBShuoming4")->isEnabled(), c.ng);
+        if (c.ng) {
+            screen->ResultPage()->JudgementClick(3);
+            const QStringList boxes = TakeNonInteractiveLog();
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].contains(message("MSGJUDGEMP")));
+        }
+    }
+}
+
+TEST_F(FrmGurippaSelectTest, CheckModeStrokeAboveTheModelStaysWithItsMessage)
+{
+    open(wmGurippaCalculat);
+    box("CBModel")->setCurrentIndex(0);
+    enter("CBStroke", "100");
+    next();
+    EXPECT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgCondition);
+    const QStringList boxes = TakeNonInteractiveLog();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(message("MSGOUTSTR")));
+}
+
+// A named model the table does not have: the page says so and shows no
+// numbers, no verdict.
+TEST_F(FrmGurippaSelectTest, ModelNotInTheTableShowsNoNumbers)
+{
+    open(wmGurippaCalculat);
+    QComboBox* model = box("CBModel");
+    model->addItem("QDPA-NOT-THERE");
+    model->setCurrentIndex(model->count() - 1);
+    next();
+    next2();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+    TGripperResultPage* page = screen->ResultPage();
+    EXPECT_EQ(page->State(), TGripperResultPage::TState::NoModel);
+    EXPECT_TRUE(child<QLabel>("LblResultNotice")->text().contains("QDPA-NOT-THERE"));
+    EXPECT_FALSE(page->VerdictNG().has_value());
+    for (const char* f : {"RetModel_No", "RetValue1", "RetMax1", "RetRate1", "RetCalValue1", "RetT"})
+        EXPECT_TRUE(text(f).isEmpty()) << f;
+    EXPECT_FALSE(page->Motion()->Result().has_value());
+}
+
+// The three-finger series: L alone, and no overhang or loads among the inputs.
+TEST_F(FrmGurippaSelectTest, ThreeFingerResultShowsLAndDashes)
+{
+    open(wmGurippaCalculat);
+    screen->SeriesPictureClick(2);
+    settle();
+    next();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+    EXPECT_EQ(s_flow->Condition().Overhang, 0);
+    EXPECT_EQ(child<QLabel>("LblContent2")->text(), "L");
+    for (const char* f : {"RetHAND_STR_in", "RetFV_in", "RetMP_F_in", "RetMP_L_in", "RetMY_F_in",
+                          "RetMY_H_in", "RetMR_F_in", "RetMR_L_in"})
+        EXPECT_EQ(text(f), "-") << f;
+    for (const char* u : {"SBHAND_STR_in", "SBFV_in", "SBMR_L_in"})
+        EXPECT_FALSE(unit(u)->isEnabled()) << u;
+    // The move calculated on entry stays within the model's stroke.
+    const double stroke = text("RetSTR_ALL").toDouble();
+    ASSERT_GT(stroke, 0);
+    EXPECT_LE(screen->ResultPage()->Motion()->Input().S, stroke);
+    ASSERT_TRUE(screen->ResultPage()->Motion()->Result().has_value());
+}
+
+// The motion section on the result page: one positioning move by the
+// numbers, and a push that cannot reach its speed by the start position.
+TEST_F(FrmGurippaSelectTest, MotionSectionCalculatesAndRefusesAnUnreachablePush)
+{
+    open(wmGurippaCalculat);
+    box("CBModel")->setCurrentIndex(box("CBModel")->count() - 1);
+    enter("CBMass", "0.01");
+    next();
+    next2();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+    TGripperMotionPanel* motion = screen->ResultPage()->Motion();
+    EXPECT_TRUE(motion->ChartShowing());
+    enter("CBSP", "100");
+    enter("CBACC", "2000");
+    enter("CBDEC", "2000");
+    enter("CBSTR_CAL", "10");
+    EXPECT_TRUE(motion->CalculateEnabled());
+    EXPECT_FALSE(motion->Result().has_value()) << "a change clears the results";
+    motion->SBCalculateClick();
+    ASSERT_TRUE(motion->Result().has_value());
+    EXPECT_NEAR(motion->Result()->T, 0.15, 1e-9);
+    EXPECT_NEAR(motion->Result()->T2, 0.05, 1e-9);
+    EXPECT_FALSE(motion->CalculateEnabled());
+    EXPECT_FALSE(child<QWidget>("PnlOABegin")->isVisibleTo(screen));
+
+    motion->SetPushing(true);
+    settle();
+    EXPECT_TRUE(child<QWidget>("PnlOABegin")->isVisibleTo(screen));
+    EXPECT_TRUE(child<QWidget>("PnlT5")->isVisibleTo(screen));
+    enter("CBSP", "50");
+    enter("CBOASP", "20");
+    enter("CBSTR_CAL", "5");
+    enter("CBOABegin", "0");
+    TakeNonInteractiveLog();
+    motion->SBCalculateClick();
+    const QStringList boxes = TakeNonInteractiveLog();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(message("MSGPRESSSPEED"))) << boxes[0].toStdString();
+    EXPECT_FALSE(motion->Result().has_value());
+    EXPECT_FALSE(motion->CalculateEnabled());
+}
+
+TEST_F(FrmGurippaSelectTest, ExitShowsTheMainPage)
+{
+    for (const char* button : {"SkbExit", "SkbReturn"}) {
+        open(wmGurippaSelect);
+        auto* b = child<TSkinButton>(button);
+        QMetaObject::invokeMethod(b, "clicked");
+        settle();
+        EXPECT_EQ(pageName(), "MainPage") << button;
+    }
+}
+
+} // namespace
