@@ -75,7 +75,11 @@ class FrmGurippaSelectTest : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static QString pageName() { return s_host->Panel(s_host->Page())->objectName(); }
-    static QString message(const char* key) { return sizing::BaseClass()->Lan().MessageText(key); }
+    // A message as a box shows it: its carriage returns are line breaks.
+    static QString message(const char* key)
+    {
+        return sizing::BaseClass()->Lan().MessageText(key).replace("\r\n", "\n").replace('\r', '\n');
+    }
 
     // New in a gripper mode, as the main window does it; the boxes of the
     // opening (missing pictures) are dropped.
