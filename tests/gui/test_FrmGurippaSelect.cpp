@@ -172,6 +172,21 @@ TEST_F(FrmGurippaSelectTest, OpensOnTheConditionPageWithTheModeOwnControls)
 
 // Next and Back through the pages in check mode (no engine between the pages):
 // the three-finger series has no load page either way.
+// The overhang and model rows live in panels of their own; their fields still
+// stand under the fields above them once the captions are translated.
+TEST_F(FrmGurippaSelectTest, ConditionFieldsLineUpAcrossTheirPanels)
+{
+    ASSERT_NE(open(wmGurippaCalculat), nullptr);
+    QApplication::processEvents();
+    const auto left = [&](const char* name) {
+        QWidget* w = child<QWidget>(name);
+        return w->mapTo(screen, QPoint(0, 0)).x();
+    };
+    EXPECT_EQ(left("CBOverhang"), left("CBGraspPoint"));
+    EXPECT_EQ(left("CBModel"), left("CBGraspPoint"));
+    EXPECT_EQ(left("SBOverhang"), left("SBGraspPoint"));
+}
+
 TEST_F(FrmGurippaSelectTest, PageOrderSkipsTheLoadPageForQDPBBothWays)
 {
     struct Case {

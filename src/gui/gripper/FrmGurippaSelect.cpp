@@ -285,12 +285,8 @@ QWidget* TFrmGurippaSelect::BuildConditionPage()
     columns->addStretch(1);
     outer->addLayout(columns, 1);
 
-    // The label column of the three grids lines up.
-    int width = 0;
-    for (const TValueField& f : m_fields)
-        if (f.captionWidget) width = std::max(width, f.captionWidget->sizeHint().width());
-    for (QGridLayout* grid : {g, og, mg})
-        grid->setColumnMinimumWidth(0, std::min(width, 220));
+    // The caption columns of the three grids line up once translated
+    // (AlignConditionCaptions).
 
     Field("CBFriction").sb->hide();
     Field("CBGrasp").cb->setEnabled(false);
@@ -398,6 +394,30 @@ void TFrmGurippaSelect::Translate()
 {
     if (auto r = TranslateForm(this, m_flow.Host().Hints()); !r)
         qWarning("FrmGurippaSelect: %s", qPrintable(r.error()));
+    AlignConditionCaptions();
+}
+
+// The overhang and model rows sit in panels of their own (they are hidden by
+// series and mode), so their grids would size the caption column apart from
+// the rows above; all take the widest caption of any, as translated.
+void TFrmGurippaSelect::AlignConditionCaptions()
+{
+    QList<QGridLayout*> grids;
+    for (const char* name : {"PnlConditionTop", "PnlOverhang", "PnlModel"})
+        if (auto* panel = findChild<QWidget*>(name))
+            if (auto* grid = qobject_cast<QGridLayout*>(panel->layout())) grids << grid;
+    int width = 0;
+    for (QGridLayout* grid : grids)
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QLayoutItem* item = grid->itemAtPosition(r, 0);
+            // Radio buttons span the whole row and are no captions.
+            int row, column, rowSpan, columnSpan;
+            if (!item || !item->widget()) continue;
+            grid->getItemPosition(grid->indexOf(item->widget()), &row, &column, &rowSpan, &columnSpan);
+            if (columnSpan == 1) width = std::max(width, item->widget()->sizeHint().width());
+        }
+    for (QGridLayout* grid : grids)
+        grid->setColumnMinimumWidth(0, width);
 }
 
 void TFrmGurippaSelect::LoadPictures()

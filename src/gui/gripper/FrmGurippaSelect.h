@@ -85,6 +85,7 @@ class TFrmGurippaSelect : public QWidget {
     void AddValueRow(QWidget* panel, QGridLayout* grid, int row, TValueField& f, const QString& label,
                      QWidget* caption = nullptr);
     void Translate();
+    void AlignConditionCaptions();
     void LoadPictures();
     void BindUnits();
     void SelectPreset(TValueField& f, int index);
