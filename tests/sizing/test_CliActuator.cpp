@@ -1,4 +1,5 @@
 #include "DamagedDatabases.h"
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -11,23 +12,8 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QJsonObject json;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(testsupport::programDir() + "/korimo-size", args);
-    p.waitForFinished(120000);
-    CliRun r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.json = QJsonDocument::fromJson(r.out).object();
-    return r;
-}
+using testsupport::CliRun;
+using testsupport::runCli;
 
 class CliActuator : public ::testing::Test {
   protected:

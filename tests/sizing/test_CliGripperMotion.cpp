@@ -1,3 +1,4 @@
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -10,23 +11,8 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QJsonObject json;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(testsupport::programDir() + "/korimo-size", args);
-    p.waitForFinished(60000);
-    CliRun r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.json = QJsonDocument::fromJson(r.out).object();
-    return r;
-}
+using testsupport::CliRun;
+using testsupport::runCli;
 
 void expectPair(const QJsonValue& v, double a, double b, const char* what)
 {

@@ -1,3 +1,4 @@
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -12,21 +13,8 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QJsonObject json;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(testsupport::programDir() + "/korimo-size", args);
-    p.waitForFinished(60000);
-    CliRun r;
-    r.exitCode = p.exitCode();
-    r.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    return r;
-}
+using testsupport::CliRun;
+using testsupport::runCli;
 
 } // namespace
 

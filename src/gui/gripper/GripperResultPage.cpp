@@ -52,7 +52,7 @@ QString percent(double x)
     return fixed(x, 1) + QStringLiteral("%");
 }
 
-// The specification values of the model row, in the order of the panel: value
+// The catalogue texts of the model row, in the order of the panel: value
 // field, first and second name label (empty: one line), unit, column.
 struct TSpecLine {
     const char* field;
