@@ -11,6 +11,7 @@
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/PrintPara.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QImage>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -164,7 +168,13 @@ TEST_F(FrmGurippaSelectTest, OpensOnTheConditionPageWithTheModeOwnControls)
         // The history file's list, page 0 first.
         EXPECT_EQ(screen->SavableControls().section, "FrmGurippaSelect");
         EXPECT_EQ(screen->SavableControls().controls.first(), "CBSeries");
-        EXPECT_EQ(screen->SavableControls().controls.last(), "SBMR_L");
+        // Page 0 and 1, then the result page with the motion inputs and their mode.
+        const QStringList& saved = screen->SavableControls().controls;
+        const qsizetype loadsEnd = saved.indexOf("SBMR_L");
+        ASSERT_GT(loadsEnd, 0);
+        for (const char* name : {"SBUnit1", "RdoUse1", "RdoUse2", "CBSP", "SBSP", "CBOABegin", "SBOABegin"})
+            EXPECT_GT(saved.indexOf(name), loadsEnd) << name;
+        EXPECT_EQ(QStringList(saved).removeDuplicates(), 0);
         for (const QString& name : screen->SavableControls().controls)
             EXPECT_NE(screen->findChild<QWidget*>(name), nullptr) << name.toStdString();
     }
@@ -359,6 +369,7 @@ TEST_F(FrmGurippaSelectTest, SelectionLeadsToTheResultOfThePickedModel)
          {"RetFV_in", "RetMP_F_in", "RetMR_L_in", "RetHAND_in", "RetCalValue1", "RetCalRate4"})
         EXPECT_EQ(text(f), "-") << f;
     EXPECT_FALSE(unit("SBUnit3")->isEnabled());
+    EXPECT_FALSE(unit("SBUnitMax3")->isEnabled()) << "its allowed value shows \"-\" too";
     // The motion section calculated once with its defaults, and the chart got the series.
     ASSERT_TRUE(page->Motion()->Result().has_value());
     EXPECT_GT(page->Motion()->Result()->T, 0);
@@ -513,6 +524,127 @@ TEST_F(FrmGurippaSelectTest, ExitShowsTheMainPage)
         QMetaObject::invokeMethod(b, "clicked");
         settle();
         EXPECT_EQ(pageName(), "MainPage") << button;
+    }
+}
+
+// The report takes the page as it stands: selection mode with a friction grip,
+// a pitch moment and positioning; check mode with a force grip and pushing.
+TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool pushing;
+        int inputs;      // records the page lists
+        int inputsGiven; // of them filled from the top
+    };
+    // Selection: stroke, mass, friction, point, overhang, pitch title, F, L.
+    // Check: model, stroke, force, point, overhang.
+    const Case cases[] = {{"selection", wmGurippaSelect, false, 17, 8}, {"check", wmGurippaCalculat, true, 18, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.mode);
+        const bool checkMode = c.mode == wmGurippaCalculat;
+        if (checkMode) {
+            box("CBModel")->setCurrentIndex(box("CBModel")->count() - 1);
+            child<QRadioButton>("RBGrasp")->click();
+            enter("CBGrasp", "20");
+        }
+        else {
+            enter("CBMass", "0.05");
+            enter("CBFriction", "0.2");
+        }
+        next();
+        ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgExtCondition)
+            << TakeNonInteractiveLog().join('\n').toStdString();
+        if (!checkMode) {
+            check("KBMoment_Pitch", true);
+            enter("RetMP_F", "1");
+            enter("RetMP_L", "10");
+        }
+        next2();
+        ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+        TGripperResultPage* page = screen->ResultPage();
+        ASSERT_EQ(page->State(), TGripperResultPage::TState::Shown);
+        if (c.pushing) {
+            page->Motion()->SetPushing(true);
+            enter("CBSP", "50");
+            enter("CBOASP", "10");
+            enter("CBSTR_CAL", "10");
+            enter("CBOABegin", "5");
+            page->Motion()->SBCalculateClick();
+            settle();
+            ASSERT_TRUE(page->Motion()->Result().has_value()) << TakeNonInteractiveLog().join('\n').toStdString();
+        }
+        QFile::remove(TGripperResultPage::ChartFilePath());
+        const sizing::TPrintPara para = page->ReportData();
+        const auto caption = [&](const char* name) { return child<QLabel>(name)->text(); };
+
+        EXPECT_EQ(para.Title, s_host->WorkTitle());
+        EXPECT_EQ(para.ModeText, sizing::BaseClass()->Lan().MessageText(checkMode ? "INFOCALCULATE" : "INFOCHOOSE"));
+        EXPECT_EQ(para.InputTitle, caption("PnlInputValue"));
+        EXPECT_EQ(para.SpecTitle, caption("LblSpecifications"));
+        EXPECT_EQ(para.Device.ControllerName, caption("LblController"));
+        EXPECT_EQ(para.Device.Actuator, page->ModelNo());
+        EXPECT_TRUE(para.Caption.isEmpty() && para.User.isEmpty()) << "the dialog's own fields";
+
+        // Inputs: filled from the top, the rest empty; values carry their units.
+        ASSERT_EQ(para.Inputs.size(), c.inputs);
+        for (int i = 0; i < c.inputs; ++i)
+            EXPECT_EQ(para.Inputs[i] == sizing::TInPutNameValue{}, i >= c.inputsGiven) << i;
+        const int stroke = checkMode ? 1 : 0;
+        EXPECT_EQ(para.Inputs[stroke].Name, caption("LblSTR_in"));
+        EXPECT_EQ(para.Inputs[stroke].Value, text("RetSTR_in").trimmed() + unit("SBSTR_in")->text());
+        EXPECT_TRUE(para.Inputs[stroke].Unit.isEmpty());
+        if (checkMode) {
+            EXPECT_EQ(para.Inputs[0].Name, caption("LblModel_in"));
+            EXPECT_EQ(para.Inputs[0].Value, page->ModelNo());
+            EXPECT_EQ(para.Inputs[2].Name, caption("LblHAND_in")) << "no mass or friction for a force grip";
+        }
+        else {
+            EXPECT_EQ(para.Inputs[2].Value, text("RetFRI_PRAR_in")) << "the friction has no unit";
+            const sizing::TInPutNameValue title{caption("LblMoment_Pitch_in"), {}, {}, {}};
+            EXPECT_EQ(para.Inputs[5], title);
+            EXPECT_EQ(para.Inputs[6].Name, caption("LblMP_F_in"));
+        }
+
+        // Motion conditions and times by mode.
+        ASSERT_EQ(para.Motion.size(), c.pushing ? 6 : 4);
+        EXPECT_EQ(para.Motion[0].Name, caption("LblSP"));
+        EXPECT_EQ(para.Motion[0].Unit, unit("SBSP")->text());
+        ASSERT_EQ(para.Times.size(), 5);
+        EXPECT_EQ(para.Times[0].Name, caption("LblT1"));
+        EXPECT_FALSE(para.Times[0].Value.isEmpty());
+        if (c.pushing) {
+            EXPECT_EQ(para.Motion[5].Name, caption("LblOABegin1"));
+            EXPECT_EQ(para.Motion[5].Name2, caption("LblOABegin2"));
+            EXPECT_EQ(para.Motion[5].Value, box("CBOABegin")->currentText().trimmed());
+            EXPECT_EQ(para.Times[3].Name, caption("LblT5"));
+            EXPECT_EQ(para.Times[4].Value, text("RetT"));
+        }
+        else {
+            EXPECT_EQ(para.Times[3].Value, text("RetT"));
+            EXPECT_EQ(para.Times[4], sizing::TResultValue{});
+        }
+
+        // Specifications and the load table.
+        ASSERT_EQ(para.Specs.size(), 13);
+        EXPECT_EQ(para.Specs[0].Value, text("RetSTR_ALL") + "mm");
+        EXPECT_EQ(para.Specs[5].Name2, caption("LblGB_NS2"));
+        EXPECT_EQ(para.ResultHeads.Allowed, caption("LblMax"));
+        ASSERT_EQ(para.Results.size(), 6);
+        EXPECT_EQ(para.Results[0].Value, text("RetValue1"));
+        EXPECT_EQ(para.Results[0].Unit, unit("SBUnit1")->text());
+        EXPECT_EQ(para.Results[2].Unit, "-") << "the vertical load was not given";
+        EXPECT_EQ(para.Results[3].Unit, checkMode ? "-" : unit("SBUnit4")->text());
+        for (const sizing::TResultValue& r : para.Results)
+            EXPECT_EQ(r.Judgement.isEmpty(), !checkMode) << r.Name.toStdString();
+        EXPECT_EQ(para.Verdict.isEmpty(), !checkMode);
+
+        ASSERT_FALSE(para.ChartFile.isEmpty());
+        const QImage chart(para.ChartFile, "BMP");
+        EXPECT_EQ(chart.size(), TGripperResultPage::ChartPictureSize());
+        EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
     }
 }
 

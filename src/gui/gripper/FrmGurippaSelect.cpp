@@ -10,6 +10,7 @@
 #include "gui/gripper/GripperFlow.h"
 #include "gui/gripper/GripperMotionPanel.h"
 #include "gui/gripper/GripperResultPage.h"
+#include "gui/locale/FormState.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/actuator/EngineContext.h"
 #include "sizing/core/BaseClass.h"
@@ -150,6 +151,10 @@ void TFrmGurippaSelect::FormCreate()
                           "RetMP_F",      "SBMP_F",          "RetMP_L",    "SBMP_L",     "KBMoment_Yaw",
                           "RetMY_F",      "SBMY_F",          "RetMY_H",    "SBMY_H",     "KBMoment_Role",
                           "RetMR_F",      "SBMR_F",          "RetMR_L",    "SBMR_L"};
+    // Then the result page's in the order it builds them: its unit buttons and
+    // the motion-time inputs with their mode.
+    for (const QString& name : CollectSavableControls(m_resultPage).controls)
+        if (!m_savable.controls.contains(name)) m_savable.controls << name;
 
     Translate();
     // Limits narrowed by an earlier gripper screen are forgotten.

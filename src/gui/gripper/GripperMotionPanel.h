@@ -5,8 +5,14 @@
 #include <QWidget>
 #include <optional>
 
+namespace sizing {
+struct TPrintPara;
+}
+
 class QComboBox;
+class QImage;
 class QLabel;
+class QSize;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -46,6 +52,13 @@ class TGripperMotionPanel : public QWidget {
 
     void SBCalculateClick();
     void SBillustrateClick();
+
+    // The report's part: the motion conditions as the fields show them (four
+    // for positioning, six for pushing) and the five time records (t1, t2,
+    // t3, then T and an empty one, or t5 and T).
+    void AddReportData(sizing::TPrintPara& para) const;
+    // The chart as it stands, drawn at size; a null image without a chart.
+    QImage ChartPicture(const QSize& size) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

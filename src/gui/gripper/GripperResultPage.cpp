@@ -16,10 +16,13 @@
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/gripper/GripperConditions.h"
+#include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/PrintPara.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -671,6 +674,9 @@ void TGripperResultPage::FillLoadTable(const sizing::TGripEvaluation& e,
     for (int g = 0; g < 4; ++g) {
         TLoadRow& r = m_rows[sizing::GripRowVertical + g];
         r.unit->setEnabled(loadsChecked[g]);
+        // The allowed value of a load that was not given shows "-" as well: its
+        // unit button rests with the row's.
+        r.unitMax->setEnabled(loadsChecked[g]);
         if (!loadsChecked[g])
             for (QLineEdit* f : {r.value, r.allowed, r.rate})
                 f->setText(DashText);
@@ -739,6 +745,113 @@ void TGripperResultPage::SbSilSelectClick()
     const sizing::TBaseClass& base = m_flow.App().Base();
     TFrmStyleImg dialog(m_flow.App().WorkMode(), base.Language, m_flow.Condition().Series, this);
     dialog.exec();
+}
+
+// --- report data --------------------------------------------------------------
+
+QString TGripperResultPage::ChartFilePath()
+{
+    return sizing::WritableFile(QStringLiteral("ChartTime.bmp"));
+}
+
+QSize TGripperResultPage::ChartPictureSize()
+{
+    return {640, 300};
+}
+
+sizing::TPrintPara TGripperResultPage::ReportData() const
+{
+    const auto caption = [this](const char* name) -> QString {
+        const QString n = QString::fromLatin1(name);
+        if (auto* l = findChild<QLabel*>(n)) return l->text();
+        if (auto* p = findChild<TPanel*>(n)) return p->Caption();
+        return {};
+    };
+    const bool check = m_flow.CheckMode();
+    sizing::TPrintPara para;
+    para.Title = m_flow.Host().WorkTitle();
+    para.ModeText = messageText(check ? QStringLiteral("INFOCALCULATE") : QStringLiteral("INFOCHOOSE"));
+    para.InputTitle = caption("PnlInputValue");
+    para.PropertyTitle = caption("LblProperty");
+    para.RateTitle = caption("LblDetermine");
+    para.SpecTitle = caption("LblSpecifications");
+
+    sizing::TSelectResult& d = para.Device;
+    d.DeviceHead = caption("LblDevice");
+    d.ModelHead = caption("LblNumber");
+    d.ActuatorName = caption("LblModel_No");
+    d.ControllerName = caption("LblController");
+    d.SoftwareName = caption("LblSoftware");
+    d.TeachingBoxName = caption("LblTeaching_box");
+    d.Actuator = m_retModelNo->text();
+    d.Controller = m_retController->text();
+    d.Software = m_retSoftware->text();
+    d.TeachingBox = m_retTeachingBox->text();
+
+    // Inputs: the lines that hold a value, from the top; a load group only
+    // when its first value was given, headed by the group's title.
+    const auto value = [](const TInputLine& in) {
+        sizing::TInPutNameValue r;
+        r.Name = in.label->text();
+        r.Value = in.field->text().trimmed() + (in.unit ? in.unit->text() : QString());
+        return r;
+    };
+    const auto given = [](const TInputLine& in) { return in.field->text().trimmed() != DashText; };
+    QVector<sizing::TInPutNameValue> inputs;
+    if (check) inputs.push_back({caption("LblModel_in"), {}, m_retModelIn->text().trimmed(), {}});
+    inputs.push_back(value(m_strIn));
+    if (given(m_weightIn)) inputs.push_back(value(m_weightIn));
+    if (given(m_friIn)) inputs.push_back(value(m_friIn));
+    if (given(m_handIn)) inputs.push_back(value(m_handIn));
+    inputs.push_back(value(m_handLenIn));
+    if (given(m_handStrIn)) inputs.push_back(value(m_handStrIn));
+    const struct {
+        const char* title;
+        std::vector<const TInputLine*> lines;
+    } groups[] = {{"LblVertical_Load_in", {&m_fvIn}},
+                  {"LblMoment_Pitch_in", {&m_mpFIn, &m_mpLIn}},
+                  {"LblMoment_Yaw_in", {&m_myFIn, &m_myHIn}},
+                  {"LblMoment_Role_in", {&m_mrFIn, &m_mrLIn}}};
+    for (const auto& g : groups) {
+        if (!given(*g.lines.front())) continue;
+        inputs.push_back({caption(g.title), {}, {}, {}});
+        for (const TInputLine* line : g.lines)
+            inputs.push_back(value(*line));
+    }
+    inputs.resize(check ? 18 : 17);
+    para.Inputs = inputs;
+
+    m_motion->AddReportData(para);
+
+    for (int i = 0; i < 13; ++i) {
+        const TSpecLine& line = SpecLines[i];
+        sizing::TInPutNameValue r;
+        r.Name = caption(line.label1);
+        if (line.label2) r.Name2 = caption(line.label2);
+        r.Value = m_specs[i]->text().trimmed() + caption(QByteArray("SB").append(line.field + 3).constData());
+        para.Specs.push_back(r);
+    }
+
+    para.ResultHeads = {caption("LblContent"), caption("LblValue"), caption("LblMax"), caption("LblRate"),
+                        caption("LblUnit")};
+    for (int i = 0; i < RowCount; ++i) {
+        const TLoadRow& r = m_rows[i];
+        sizing::TResultValue row;
+        row.Name = r.name->text();
+        row.Value = r.value->text();
+        row.Allowed = r.allowed->text();
+        row.Rate = r.rate->text();
+        row.Unit = i >= sizing::GripRowVertical && !r.unit->isEnabled() ? DashText : r.unit->text();
+        row.Judgement = r.judge->isVisibleTo(this) ? r.judge->text() : QString();
+        para.Results.push_back(row);
+    }
+    if (const std::optional<bool> ng = VerdictNG())
+        para.Verdict = (*ng ? m_pnlNG : m_pnlOk)->Caption();
+
+    const QString chartFile = ChartFilePath();
+    const QImage chart = m_motion->ChartPicture(ChartPictureSize());
+    if (!chartFile.isEmpty() && !chart.isNull() && chart.save(chartFile, "BMP")) para.ChartFile = chartFile;
+    return para;
 }
 
 } // namespace gui

@@ -8,8 +8,13 @@
 #include <array>
 #include <optional>
 
+namespace sizing {
+struct TPrintPara;
+}
+
 class QLabel;
 class QPixmap;
+class QSize;
 class QLineEdit;
 class QToolButton;
 
@@ -56,6 +61,16 @@ class TGripperResultPage : public QWidget {
     TGripperMotionPanel* Motion() const { return m_motion; }
     // The message keys the judgement button of row (0 to 5) shows, in order.
     QStringList JudgementMessages(int row) const;
+
+    // What the report shows, taken from the page as it stands: equipment,
+    // inputs (17 lines, 18 in check mode, filled from the top), motion
+    // conditions and times, specifications, the load table and, in check mode,
+    // the verdict. The chart is saved as a picture for it (ChartFile; empty
+    // when it could not be written). The print dialog's own fields stay empty.
+    sizing::TPrintPara ReportData() const;
+    // Where ReportData saves the chart, and how large.
+    static QString ChartFilePath();
+    static QSize ChartPictureSize();
 
     void JudgementClick(int row);
     void SbChangeClick();
@@ -124,8 +139,8 @@ class TGripperResultPage : public QWidget {
     QLabel* m_imgMs = nullptr;
     std::array<QLineEdit*, 13> m_specs{};
     std::array<TLoadRow, RowCount> m_rows;
-    QWidget* m_pnlOk = nullptr;
-    QWidget* m_pnlNG = nullptr;
+    TPanel* m_pnlOk = nullptr;
+    TPanel* m_pnlNG = nullptr;
     QWidget* m_pnlModelIn = nullptr;
     QLineEdit* m_retModelIn = nullptr;
     TInputLine m_strIn, m_weightIn, m_handIn, m_friIn, m_handLenIn, m_handStrIn, m_fvIn, m_mpFIn, m_mpLIn,

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace sizing {
 
@@ -28,6 +29,15 @@ void SetProgramFolder(const QString& f)
 QString ProgramFile(const QString& relative)
 {
     return QDir(ProgramFolder()).filePath(relative);
+}
+
+QString WritableFile(const QString& name)
+{
+    const QFileInfo program(ProgramFolder());
+    if (program.isDir() && program.isWritable()) return ProgramFile(name);
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (user.isEmpty() || !QDir().mkpath(user)) return {};
+    return QDir(user).filePath(name);
 }
 
 QString PicturePath(const QString& name)

@@ -11,6 +11,11 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 QString ProgramFile(const QString& relative); // folder + relative
 
+// Where the program writes a file of its own (a picture for a report, say):
+// the program folder when it can be written, else the per-user data folder
+// (made when missing). Empty when neither can be written.
+QString WritableFile(const QString& name);
+
 // img/<name>.bmp, else img/<name>.JPG, else img/<name>.png (what the build renders);
 // empty when none exists.
 QString PicturePath(const QString& name);
