@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QFile>
 #include <QImage>
 #include <QRadioButton>
@@ -503,6 +505,13 @@ TEST_F(FrmGurippaSelectTest, MotionSectionCalculatesAndRefusesAnUnreachablePush)
     settle();
     EXPECT_TRUE(child<QWidget>("PnlOABegin")->isVisibleTo(screen));
     EXPECT_TRUE(child<QWidget>("PnlT5")->isVisibleTo(screen));
+    // The note under the chart speaks of the checked mode; the pushing rows,
+    // in panels of their own, line up with the rows above.
+    EXPECT_EQ(child<QLabel>("LblInstruction3")->text(), child<QLabel>("LblInstruction2")->text());
+    const auto left = [&](const char* name) { return child<QWidget>(name)->mapTo(screen, QPoint(0, 0)).x(); };
+    EXPECT_EQ(left("CBOASP"), left("CBSP"));
+    EXPECT_EQ(left("CBOABegin"), left("CBSP"));
+    EXPECT_EQ(left("RetT5"), left("RetT"));
     enter("CBSP", "50");
     enter("CBOASP", "20");
     enter("CBSTR_CAL", "5");
@@ -514,6 +523,28 @@ TEST_F(FrmGurippaSelectTest, MotionSectionCalculatesAndRefusesAnUnreachablePush)
     EXPECT_TRUE(boxes[0].contains(message("MSGPRESSSPEED"))) << boxes[0].toStdString();
     EXPECT_FALSE(motion->Result().has_value());
     EXPECT_FALSE(motion->CalculateEnabled());
+}
+
+// In a window of the usual size the result page needs no scrolling in either
+// motion mode: the chart gives up height first.
+TEST_F(FrmGurippaSelectTest, ResultPageFitsTheUsualWindowInBothMotionModes)
+{
+    const QSize before = s_host->Window()->size();
+    s_host->Window()->resize(1280, 860);
+    open(wmGurippaSelect);
+    enter("CBMass", "0.05");
+    enter("CBFriction", "0.2");
+    next();
+    next2();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+    auto* scroll = child<QScrollArea>("ScrResult");
+    for (bool pushing : {false, true}) {
+        screen->ResultPage()->Motion()->SetPushing(pushing);
+        settle();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "pushing " << pushing;
+        EXPECT_GE(child<QWidget>("ChartTime")->height(), 170);
+    }
+    s_host->Window()->resize(before);
 }
 
 TEST_F(FrmGurippaSelectTest, ExitShowsTheMainPage)

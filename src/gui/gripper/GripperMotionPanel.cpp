@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gui {
 
@@ -103,6 +104,9 @@ void TGripperMotionPanel::Build()
         QString why;
         if (TOutputModule* output = OutputModule(&why)) {
             m_chart = output->CreateChart(page, "ChartTime", motionChart({}, {}));
+            // The chart takes the room the column leaves: its own preferred
+            // height would push the page into scrolling.
+            m_chart->View()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
             pl->addWidget(m_chart->View(), 1);
         }
         else {
@@ -126,6 +130,7 @@ void TGripperMotionPanel::Build()
         pl->setSpacing(2);
         picture = new TFitPicture(page);
         picture->setObjectName(QString::fromLatin1(pictureName));
+        picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         pl->addWidget(picture, 1);
         label = MakeLabel(page, noteName, QString::fromLatin1(note), 11, false, MutedColour);
         label->setWordWrap(true);
@@ -235,6 +240,8 @@ void TGripperMotionPanel::Build()
         }
         auto* h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
+        // Set, not inherited: t5's row lives in a panel of its own and must line up.
+        h->setSpacing(6);
         t.label = MakeLabel(owner, label, QString::fromLatin1(caption));
         t.label->setMinimumWidth(150);
         t.field = MakeResultField(owner, field, InputBoxWidth);
@@ -380,6 +387,17 @@ void TGripperMotionPanel::Layout()
     m_pnlOABegin->setVisible(pushing);
     m_pnlT5->setVisible(pushing);
     m_lblOABegin2->setVisible(!m_lblOABegin2->text().trimmed().isEmpty());
+    // The pushing inputs sit in a panel of their own; their fields stand under
+    // the fields above whatever the translated captions' widths.
+    int width = 0;
+    for (const TInput* in : {&m_sp, &m_acc, &m_dec, &m_str, &m_oaSp, &m_oaBegin}) {
+        in->label->setMinimumWidth(0);
+        width = std::max(width, in->label->sizeHint().width());
+    }
+    for (const TInput* in : {&m_sp, &m_acc, &m_dec, &m_str, &m_oaSp, &m_oaBegin})
+        in->label->setMinimumWidth(width);
+    // The chart's note speaks of the checked mode.
+    m_lblInstruction3->setText(pushing ? m_lblInstruction2->text() : m_lblInstruction1->text());
 }
 
 TGripperMotionPanel::TInput* TGripperMotionPanel::InputOf(QObject* box)

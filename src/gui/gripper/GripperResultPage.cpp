@@ -124,7 +124,7 @@ void TGripperResultPage::Build()
         left->addWidget(BuildEquipment());
         left->addWidget(BuildSpecifications());
         left->addStretch(1);
-        columns->addLayout(left, 5);
+        columns->addLayout(left, 4);
     }
     {
         auto* middle = new QVBoxLayout;
@@ -305,7 +305,8 @@ QWidget* TGripperResultPage::BuildLoadTable()
     for (int i = 0; i < RowCount; ++i) {
         TLoadRow& r = m_rows[i];
         const int row = i + 1;
-        r.name = captionLabel(c, specs[i].name, QString::fromLatin1(specs[i].caption));
+        // One line per row: the name column takes the width of its longest name.
+        r.name = MakeLabel(c, specs[i].name, QString::fromLatin1(specs[i].caption));
         r.unit = MakeResultUnit(c, QStringLiteral("SBUnit%1").arg(row));
         r.value = MakeResultField(c, specs[i].value, ValueWidth);
         r.allowed = MakeResultField(c, specs[i].max, ValueWidth);
