@@ -1,5 +1,6 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/Application.h"
+#include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
 #include "gui/gripper/FrmGurippaSelect.h"
 #include "gui/gripper/GripperFlow.h"
@@ -411,6 +412,9 @@ TEST_F(FrmGurippaSelectTest, CheckModeShowsOneVerdict)
         ASSERT_EQ(page->State(), TGripperResultPage::TState::Shown);
         ASSERT_TRUE(page->VerdictNG().has_value());
         EXPECT_EQ(*page->VerdictNG(), c.ng);
+        // The verdict sentence shows whole.
+        auto* verdict = child<TPanel>(c.ng ? "PnlNG" : "PnlOk");
+        EXPECT_GE(verdict->width(), verdict->fontMetrics().horizontalAdvance(verdict->Caption()));
         EXPECT_TRUE(child<QWidget>("SBShuoming1")->isVisibleTo(screen));
         EXPECT_EQ(child<QToolButton>("SBShuoming4")->isEnabled(), c.ng);
         if (c.ng) {
@@ -420,6 +424,29 @@ TEST_F(FrmGurippaSelectTest, CheckModeShowsOneVerdict)
             EXPECT_TRUE(boxes[0].contains(message("MSGJUDGEMP")));
         }
     }
+}
+
+// A grip far beyond the model's force: the span row cannot be judged and its
+// button says so; the force row is NG and the verdict with it.
+TEST_F(FrmGurippaSelectTest, UnjudgedSpanRowShowsADash)
+{
+    open(wmGurippaCalculat);
+    screen->SeriesPictureClick(1);
+    settle();
+    ASSERT_EQ(screen->Series(), "QDPC");
+    box("CBModel")->setCurrentIndex(0);
+    enter("CBMass", "0.3");
+    enter("CBFriction", "0.1");
+    next();
+    next2();
+    ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+    EXPECT_EQ(text("RetMax2"), "-");
+    auto* span = child<QToolButton>("SBShuoming2");
+    EXPECT_TRUE(span->isVisibleTo(screen));
+    EXPECT_EQ(span->text(), "-");
+    EXPECT_FALSE(span->isEnabled());
+    EXPECT_EQ(child<QToolButton>("SBShuoming1")->text(), "NG");
+    EXPECT_EQ(screen->ResultPage()->VerdictNG(), std::optional<bool>(true));
 }
 
 TEST_F(FrmGurippaSelectTest, CheckModeStrokeAboveTheModelStaysWithItsMessage)

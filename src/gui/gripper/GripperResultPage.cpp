@@ -20,6 +20,7 @@
 #include "sizing/locale/XMLLan.h"
 #include "sizing/report/PrintPara.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace gui {
@@ -37,6 +39,7 @@ namespace {
 
 constexpr int Family = sizing::GripperFamily;
 constexpr int ValueWidth = 70;
+constexpr int SpecFieldMostWidth = 220;
 const QString DashText = QStringLiteral("-");
 
 QString messageText(const QString& key)
@@ -268,17 +271,18 @@ QWidget* TGripperResultPage::BuildLoadTable()
     m_pnlResultTitle2 = MakeHeadingPanel(c, "PnlResultTitle2", "Check result");
     m_pnlResultTitle1->hide();
     m_pnlResultTitle2->hide();
+    l->addLayout(head);
+    // The overall verdict of a check, on a line of its own under the title so
+    // that a translated sentence shows whole.
     const auto verdict = [&](const char* name, const QString& caption, const QColor& colour) {
         auto* p = MakeHeadingPanel(c, name, caption);
         SetColour(p, QPalette::WindowText, colour);
-        p->setFixedWidth(60);
         p->hide();
-        head->addWidget(p);
+        l->addWidget(p);
         return p;
     };
     m_pnlOk = verdict("PnlOk", "OK", QColor(20, 110, 40));
     m_pnlNG = verdict("PnlNG", "NG", QColor(190, 20, 20));
-    l->addLayout(head);
 
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(4);
@@ -456,7 +460,8 @@ void TGripperResultPage::ClearNumbers()
         for (QLineEdit* f : {r.value, r.allowed, r.rate})
             f->clear();
         ShowJudgement(false, r.name, r.judge, r.unit, r.value, r.allowed, r.rate);
-        r.judge->setText(QString());
+        // A row left unjudged says so like the other fields without a value.
+        r.judge->setText(DashText);
         r.judge->hide();
     }
     for (TInputLine* in : {&m_strIn, &m_weightIn, &m_handIn, &m_friIn, &m_handLenIn, &m_handStrIn, &m_fvIn,
@@ -514,7 +519,10 @@ void TGripperResultPage::FillFromRow()
         const QString text =
             i == 0 ? fixed(row.asFloat(s.column), 0) : row.asString(QString::fromLatin1(s.column)).trimmed();
         SetFieldText(m_specs[i], text);
-        // Long ranges with notes do not fit the column: the whole text shows on pointing.
+        // The column widens for a long range with a note, up to a limit; beyond
+        // it the whole text shows on pointing.
+        const QFontMetrics metrics(m_specs[i]->font());
+        m_specs[i]->setMinimumWidth(std::min(SpecFieldMostWidth, metrics.horizontalAdvance(text) + 12));
         m_specs[i]->setToolTip(text);
     }
     m_sbChange->setEnabled(!m_retController->text().isEmpty());
