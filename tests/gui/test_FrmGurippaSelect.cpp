@@ -12,6 +12,7 @@
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/GripperReport.h"
 #include "sizing/report/PrintPara.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
@@ -634,6 +635,24 @@ TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
             settle();
             ASSERT_TRUE(page->Motion()->Result().has_value()) << TakeNonInteractiveLog().join('\n').toStdString();
         }
+        else {
+            // The page starts its motion section as the library does for a command-line report.
+            sizing::TBaseClass* base = sizing::BaseClass();
+            const sizing::DataTable& row = s_flow->Engine().QueryResult;
+            const sizing::TGripperMotionStart start = sizing::DefaultGripperMotion(
+                base->UnitManage(), base->DefaultSchemeID,
+                {row.asFloat("SP_MAX"), row.asFloat("STR_ALL"), row.asFloat("OA_SP_MIN"), row.asFloat("OA_SP_MAX")});
+            EXPECT_EQ(start.Texts, page->Motion()->InputTexts());
+            const sizing::TGripperMotionInput shown = page->Motion()->Input();
+            EXPECT_EQ(start.Input.V, shown.V);
+            EXPECT_EQ(start.Input.a, shown.a);
+            EXPECT_EQ(start.Input.S, shown.S);
+            EXPECT_EQ(start.Input.Sp, shown.Sp);
+            // Units switched on the page reach the report as shown.
+            for (const char* name : {"SBUnit1", "SBSTR_in", "SBSP", "SBT"})
+                unit(name)->click();
+            settle();
+        }
         QFile::remove(TGripperResultPage::ChartFilePath());
         const sizing::TPrintPara para = page->ReportData();
         const auto caption = [&](const char* name) { return child<QLabel>(name)->text(); };
@@ -691,8 +710,14 @@ TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
         EXPECT_EQ(para.Specs[5].Name2, caption("LblGB_NS2"));
         EXPECT_EQ(para.ResultHeads.Allowed, caption("LblMax"));
         ASSERT_EQ(para.Results.size(), 6);
-        EXPECT_EQ(para.Results[0].Value, text("RetValue1"));
-        EXPECT_EQ(para.Results[0].Unit, unit("SBUnit1")->text());
+        for (int row = 0; row < 2; ++row) {
+            const QString n = QString::number(row + 1);
+            EXPECT_EQ(para.Results[row].Value, text(("RetValue" + n).toLatin1()));
+            EXPECT_EQ(para.Results[row].Allowed, text(("RetMax" + n).toLatin1()));
+            EXPECT_EQ(para.Results[row].Rate, text(("RetRate" + n).toLatin1()));
+            EXPECT_EQ(para.Results[row].Unit, unit(("SBUnit" + n).toLatin1())->text());
+        }
+        EXPECT_EQ(para.Motion[0].Value, box("CBSP")->currentText().trimmed());
         EXPECT_EQ(para.Results[2].Unit, "-") << "the vertical load was not given";
         EXPECT_EQ(para.Results[3].Unit, checkMode ? "-" : unit("SBUnit4")->text());
         for (const sizing::TResultValue& r : para.Results)

@@ -11,7 +11,6 @@
 #include "sizing/core/BaseClass.h"
 #include "sizing/gripper/GripperConditions.h"
 #include "sizing/locale/XMLLan.h"
-#include "sizing/report/PrintPara.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -349,6 +348,14 @@ sizing::TGripperMotionInput TGripperMotionPanel::Input() const
     return in;
 }
 
+QHash<QString, QString> TGripperMotionPanel::InputTexts() const
+{
+    QHash<QString, QString> texts;
+    for (const TInput* in : {&m_sp, &m_acc, &m_dec, &m_str, &m_oaSp, &m_oaBegin})
+        texts.insert(in->box->objectName(), in->box->currentText());
+    return texts;
+}
+
 void TGripperMotionPanel::ApplyLimits()
 {
     const sizing::TGripperMotionInput in = Input();
@@ -495,39 +502,6 @@ bool TGripperMotionPanel::eventFilter(QObject* watched, QEvent* e)
             if (TInput* in = InputOf(watched)) InputLeft(*in);
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void TGripperMotionPanel::AddReportData(sizing::TPrintPara& para) const
-{
-    const bool pushing = Pushing();
-    std::vector<const TInput*> inputs = {&m_sp, &m_acc, &m_dec, &m_str};
-    if (pushing) inputs.insert(inputs.end(), {&m_oaSp, &m_oaBegin});
-    for (const TInput* in : inputs) {
-        sizing::TInPutNameValue line;
-        line.Name = in->label->text();
-        if (in == &m_oaBegin) line.Name2 = m_lblOABegin2->text();
-        line.Value = in->box->currentText().trimmed();
-        line.Unit = in->unit->text();
-        para.Motion.push_back(line);
-    }
-    const auto time = [](const TTime& t) {
-        sizing::TResultValue r;
-        r.Name = t.label->text();
-        r.Value = t.field->text().trimmed();
-        r.Unit = t.unit->text();
-        return r;
-    };
-    para.Times.push_back(time(m_t1));
-    para.Times.push_back(time(m_t2));
-    para.Times.push_back(time(m_t3));
-    if (pushing) {
-        para.Times.push_back(time(m_t5));
-        para.Times.push_back(time(m_t));
-    }
-    else {
-        para.Times.push_back(time(m_t));
-        para.Times.push_back({});
-    }
 }
 
 QImage TGripperMotionPanel::ChartPicture(const QSize& size) const

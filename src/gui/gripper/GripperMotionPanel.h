@@ -2,12 +2,10 @@
 
 #include "sizing/gripper/GripperMotion.h"
 
+#include <QHash>
 #include <QWidget>
 #include <optional>
 
-namespace sizing {
-struct TPrintPara;
-}
 
 class QComboBox;
 class QImage;
@@ -44,6 +42,8 @@ class TGripperMotionPanel : public QWidget {
     bool Pushing() const;
     void SetPushing(bool pushing);
     sizing::TGripperMotionInput Input() const;
+    // The six inputs' texts as shown, by field name (CBSP, CBACC, ...).
+    QHash<QString, QString> InputTexts() const;
     // The last calculation, until an input or the mode changes.
     const std::optional<sizing::TMotionResult>& Result() const { return m_result; }
     bool CalculateEnabled() const;
@@ -53,10 +53,6 @@ class TGripperMotionPanel : public QWidget {
     void SBCalculateClick();
     void SBillustrateClick();
 
-    // The report's part: the motion conditions as the fields show them (four
-    // for positioning, six for pushing) and the five time records (t1, t2,
-    // t3, then T and an empty one, or t5 and T).
-    void AddReportData(sizing::TPrintPara& para) const;
     // The chart as it stands, drawn at size; a null image without a chart.
     QImage ChartPicture(const QSize& size) const;
 

@@ -18,6 +18,7 @@
 #include "sizing/gripper/GripperConditions.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/GripperReport.h"
 #include "sizing/report/PrintPara.h"
 
 #include <QFontMetrics>
@@ -58,31 +59,6 @@ QString percent(double x)
     return fixed(x, 1) + QStringLiteral("%");
 }
 
-// The catalogue texts of the model row, in the order of the panel: value
-// field, first and second name label (empty: one line), unit, column.
-struct TSpecLine {
-    const char* field;
-    const char* label1;
-    const char* label2;
-    const char* unit;
-    const char* column;
-    const char* caption;
-};
-constexpr TSpecLine SpecLines[13] = {
-    {"RetSTR_ALL", "LblSTR_ALL", nullptr, "mm", "STR_ALL", "Stroke"},
-    {"RetHAND_SHOW", "LblHAND_SHOW", nullptr, "N", "Hand_Show", "Gripping force"},
-    {"RetOC_SP", "LblOC_SP", nullptr, "mm/s", "OC_SP_RANGE", "Opening and closing speed"},
-    {"RetOA_SP", "LblOA_SP", nullptr, "mm/s", "OA_SP_RANGE", "Pushing speed"},
-    {"RetGB_S", "LblGB_S", nullptr, "mm", "GB_S", "Repeatability"},
-    {"RetGB_NS", "LblGB_NS1", "LblGB_NS2", "mm", "GB_NS", "Backlash"},
-    {"RetSHOCK", "LblSHOCK1", "LblSHOCK2", "m/sec2", "SHOCK", "Shock resistance"},
-    {"RetOND_H", "LblOND_H", nullptr, "degC", "OND_H", "Operating temperature"},
-    {"RetSTD_H", "LblSTD_H", nullptr, "%", "STD_H", "Operating humidity"},
-    {"RetWEIGHT_H", "LblWEIGHT_H", nullptr, "g", "WEIGHT_H", "Body mass"},
-    {"RetPOWER", "LblPOWER", nullptr, "W", "POWER", "Rated power"},
-    {"RetPOWER_MIN", "LblPOWER_MIN1", "LblPOWER_MIN2", "W", "POWER_MIN", "Standby power"},
-    {"RetPOWER_MAX", "LblPOWER_MAX1", "LblPOWER_MAX2", "W", "POWER_MAX", "Maximum power"},
-};
 
 QLabel* captionLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -242,16 +218,16 @@ QWidget* TGripperResultPage::BuildSpecifications()
     auto* g = new QGridLayout;
     g->setVerticalSpacing(2);
     for (int i = 0; i < 13; ++i) {
-        const TSpecLine& s = SpecLines[i];
+        const sizing::TGripperSpecLine& s = sizing::GripperSpecLines[std::size_t(i)];
         auto* names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(captionLabel(c, s.label1, QString::fromLatin1(s.caption)));
-        if (s.label2) names->addWidget(captionLabel(c, s.label2, QString()));
+        names->addWidget(captionLabel(c, s.Label1, QString::fromLatin1(s.Caption)));
+        if (s.Label2) names->addWidget(captionLabel(c, s.Label2, QString()));
         g->addLayout(names, i, 0);
-        m_specs[i] = MakeResultField(c, s.field);
+        m_specs[i] = MakeResultField(c, s.Field);
         g->addWidget(m_specs[i], i, 1, Qt::AlignTop);
-        QLabel* unit = MakeLabel(c, QByteArray("SB").append(s.field + 3).constData(),
-                                 QString::fromLatin1(s.unit), 12, false, MutedColour);
+        QLabel* unit = MakeLabel(c, s.UnitLabel().toLatin1().constData(), QString::fromUtf8(s.Unit), 12, false,
+                                 MutedColour);
         g->addWidget(unit, i, 2, Qt::AlignTop);
     }
     g->setColumnStretch(1, 1);
@@ -510,14 +486,13 @@ bool TGripperResultPage::ReadModelRow()
 void TGripperResultPage::FillFromRow()
 {
     const sizing::DataTable& row = m_flow.Engine().QueryResult;
+    m_modelTexts = sizing::TGripperModelTexts::FromRow(row);
     SetFieldText(m_retModelNo, row.asString("Model_No").trimmed());
     SetFieldText(m_retController, row.asString("Con").trimmed());
     SetFieldText(m_retSoftware, row.asString("Set_Soft").trimmed());
     SetFieldText(m_retTeachingBox, row.asString("Teach_Box").trimmed());
     for (int i = 0; i < 13; ++i) {
-        const TSpecLine& s = SpecLines[i];
-        const QString text =
-            i == 0 ? fixed(row.asFloat(s.column), 0) : row.asString(QString::fromLatin1(s.column)).trimmed();
+        const QString& text = m_modelTexts.Specs[std::size_t(i)];
         SetFieldText(m_specs[i], text);
         // The column widens for a long range with a note, up to a limit; beyond
         // it the whole text shows on pointing.
@@ -533,6 +508,7 @@ void TGripperResultPage::Enter(const QPixmap& seriesPicture, const std::array<bo
     BindUnits();
     AlignTwoLineLabels();
     ClearNumbers();
+    m_loadsChecked = loadsChecked;
     ShowNotice(QString());
     const bool check = m_flow.CheckMode();
     const sizing::TGurippaCondition& c = m_flow.Condition();
@@ -770,97 +746,29 @@ QSize TGripperResultPage::ChartPictureSize()
 
 sizing::TPrintPara TGripperResultPage::ReportData() const
 {
-    const auto caption = [this](const char* name) -> QString {
-        const QString n = QString::fromLatin1(name);
-        if (auto* l = findChild<QLabel*>(n)) return l->text();
-        if (auto* p = findChild<TPanel*>(n)) return p->Caption();
-        return {};
-    };
-    const bool check = m_flow.CheckMode();
-    sizing::TPrintPara para;
-    para.Title = m_flow.Host().WorkTitle();
-    para.ModeText = messageText(check ? QStringLiteral("INFOCALCULATE") : QStringLiteral("INFOCHOOSE"));
-    para.InputTitle = caption("PnlInputValue");
-    para.PropertyTitle = caption("LblProperty");
-    para.RateTitle = caption("LblDetermine");
-    para.SpecTitle = caption("LblSpecifications");
-
-    sizing::TSelectResult& d = para.Device;
-    d.DeviceHead = caption("LblDevice");
-    d.ModelHead = caption("LblNumber");
-    d.ActuatorName = caption("LblModel_No");
-    d.ControllerName = caption("LblController");
-    d.SoftwareName = caption("LblSoftware");
-    d.TeachingBoxName = caption("LblTeaching_box");
-    d.Actuator = m_retModelNo->text();
-    d.Controller = m_retController->text();
-    d.Software = m_retSoftware->text();
-    d.TeachingBox = m_retTeachingBox->text();
-
-    // Inputs: the lines that hold a value, from the top; a load group only
-    // when its first value was given, headed by the group's title.
-    const auto value = [](const TInputLine& in) {
-        sizing::TInPutNameValue r;
-        r.Name = in.label->text();
-        r.Value = in.field->text().trimmed() + (in.unit ? in.unit->text() : QString());
-        return r;
-    };
-    const auto given = [](const TInputLine& in) { return in.field->text().trimmed() != DashText; };
-    QVector<sizing::TInPutNameValue> inputs;
-    if (check) inputs.push_back({caption("LblModel_in"), {}, m_retModelIn->text().trimmed(), {}});
-    inputs.push_back(value(m_strIn));
-    if (given(m_weightIn)) inputs.push_back(value(m_weightIn));
-    if (given(m_friIn)) inputs.push_back(value(m_friIn));
-    if (given(m_handIn)) inputs.push_back(value(m_handIn));
-    inputs.push_back(value(m_handLenIn));
-    if (given(m_handStrIn)) inputs.push_back(value(m_handStrIn));
-    const struct {
-        const char* title;
-        std::vector<const TInputLine*> lines;
-    } groups[] = {{"LblVertical_Load_in", {&m_fvIn}},
-                  {"LblMoment_Pitch_in", {&m_mpFIn, &m_mpLIn}},
-                  {"LblMoment_Yaw_in", {&m_myFIn, &m_myHIn}},
-                  {"LblMoment_Role_in", {&m_mrFIn, &m_mrLIn}}};
-    for (const auto& g : groups) {
-        if (!given(*g.lines.front())) continue;
-        inputs.push_back({caption(g.title), {}, {}, {}});
-        for (const TInputLine* line : g.lines)
-            inputs.push_back(value(*line));
+    sizing::TBaseClass* base = sizing::BaseClass();
+    sizing::TGripperReportSource source;
+    if (base) {
+        source.Lan = &base->Lan();
+        source.Units = &base->UnitManage();
+        source.SchemeId = base->DefaultSchemeID;
     }
-    inputs.resize(check ? 18 : 17);
-    para.Inputs = inputs;
-
-    m_motion->AddReportData(para);
-
-    for (int i = 0; i < 13; ++i) {
-        const TSpecLine& line = SpecLines[i];
-        sizing::TInPutNameValue r;
-        r.Name = caption(line.label1);
-        if (line.label2) r.Name2 = caption(line.label2);
-        r.Value = m_specs[i]->text().trimmed() + caption(QByteArray("SB").append(line.field + 3).constData());
-        para.Specs.push_back(r);
-    }
-
-    para.ResultHeads = {caption("LblContent"), caption("LblValue"), caption("LblMax"), caption("LblRate"),
-                        caption("LblUnit")};
-    for (int i = 0; i < RowCount; ++i) {
-        const TLoadRow& r = m_rows[i];
-        sizing::TResultValue row;
-        row.Name = r.name->text();
-        row.Value = r.value->text();
-        row.Allowed = r.allowed->text();
-        row.Rate = r.rate->text();
-        row.Unit = i >= sizing::GripRowVertical && !r.unit->isEnabled() ? DashText : r.unit->text();
-        row.Judgement = r.judge->isVisibleTo(this) ? r.judge->text() : QString();
-        para.Results.push_back(row);
-    }
-    if (const std::optional<bool> ng = VerdictNG())
-        para.Verdict = (*ng ? m_pnlNG : m_pnlOk)->Caption();
+    source.Title = m_flow.Host().WorkTitle();
+    source.Check = m_flow.CheckMode();
+    source.Condition = m_flow.Condition();
+    source.LoadsChecked = m_loadsChecked;
+    if (m_state == TState::Shown || m_state == TState::Refused) source.Model = m_modelTexts;
+    if (m_state == TState::Shown) source.Evaluation = m_evaluation;
+    source.Motion = m_motion->Input();
+    source.MotionResult = m_motion->Result();
+    source.MotionTexts = m_motion->InputTexts();
+    for (const TSpeedButtonEx* unit : findChildren<TSpeedButtonEx*>())
+        if (!unit->objectName().isEmpty()) source.UnitIndex.insert(unit->objectName(), unit->ItemIndex());
 
     const QString chartFile = ChartFilePath();
     const QImage chart = m_motion->ChartPicture(ChartPictureSize());
-    if (!chartFile.isEmpty() && !chart.isNull() && chart.save(chartFile, "BMP")) para.ChartFile = chartFile;
-    return para;
+    if (!chartFile.isEmpty() && !chart.isNull() && chart.save(chartFile, "BMP")) source.ChartFile = chartFile;
+    return sizing::GripperReportData(source);
 }
 
 } // namespace gui

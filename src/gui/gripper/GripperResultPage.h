@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sizing/gripper/GripperEngine.h"
+#include "sizing/report/GripperReport.h"
 
 #include <QString>
 #include <QStringList>
@@ -120,6 +121,8 @@ class TGripperResultPage : public QWidget {
     TState m_state = TState::Empty;
     QString m_modelNo;
     std::optional<sizing::TGripEvaluation> m_evaluation;
+    sizing::TGripperModelTexts m_modelTexts;
+    std::array<bool, 4> m_loadsChecked{};
     bool m_forceAtPointFailed = false;
     bool m_minimumForceFailed = false;
 

@@ -129,9 +129,9 @@ QString SwitchedValueText(const TSinglePara& para, int shownIndex, int defaultIn
 
 std::optional<TShownText> ShownText(const TUnitManage& units, const TXMLLan* lan, int schemeId,
                                     TUnitBinding binding, double x, const QLocale& locale,
-                                    std::optional<int> unitIndex)
+                                    std::optional<int> unitIndex, int family)
 {
-    const std::optional<TBoundUnit> b = BoundUnit(units, schemeId, binding, unitIndex);
+    const std::optional<TBoundUnit> b = BoundUnit(units, schemeId, binding, unitIndex, family);
     if (!b) return std::nullopt;
     return TShownText{UnitCaption(*b->Shown(), lan), ShownValueText(*b, x, locale)};
 }

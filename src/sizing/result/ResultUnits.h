@@ -100,7 +100,7 @@ struct TShownText {
 // unbound field or a parameter the unit manager lacks.
 std::optional<TShownText> ShownText(const TUnitManage& units, const TXMLLan* lan, int schemeId,
                                     TUnitBinding binding, double x, const QLocale& locale = QLocale(),
-                                    std::optional<int> unitIndex = std::nullopt);
+                                    std::optional<int> unitIndex = std::nullopt, int family = ActuatorFamily);
 
 // One line of the condition block as the page fills it. Value is empty
 // (nullopt) for a text line whose display text was not given.
