@@ -14,6 +14,7 @@
 #include "sizing/core/NumberText.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/PrintPara.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtCharts/QChart>
+#include <algorithm>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
@@ -728,9 +731,11 @@ TEST_F(FrmResultTest, AModelMissingFromTheDatabaseShowsNothingOfThePreviousModel
         flow->OpenResult("QDR99-NO-SUCH-MODEL", QPixmap(), "horizontal");
         settle();
         EXPECT_FALSE(page->HasModel());
-        for (QLineEdit* field : page->findChildren<QLineEdit*>())
-            if (!qobject_cast<QComboBox*>(field->parentWidget()))
+        for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+            if (!qobject_cast<QComboBox*>(field->parentWidget())) {
                 EXPECT_EQ(field->text().toStdString(), "") << field->objectName().toStdString();
+            }
+        }
         for (QComboBox* box : page->findChildren<QComboBox*>()) {
             EXPECT_EQ(box->currentText().toStdString(), "") << box->objectName().toStdString();
             EXPECT_EQ(box->count(), 0) << box->objectName().toStdString();
@@ -801,5 +806,96 @@ TEST_F(FrmResultTest, TheConditionBlockShowsItsTextsWhole)
             EXPECT_GT(textRoom(field), field->fontMetrics().horizontalAdvance(field->text()))
                 << field->text().toStdString();
         }
+    }
+}
+
+// The report takes the page as it shows it: the lines of the case, the working
+// values and times of the page's choice, the catalogue data, the rows of the
+// case and, in a check, the verdict.
+TEST_F(FrmResultTest, TheReportRecordRepeatsThePage)
+{
+    const struct {
+        const char* name;
+        int mode;
+        sizing::TConditionJudge select;
+        int conditionCase;
+        int inputs;
+        int motion;
+        int specs;
+        QList<int> rows;
+    } cases[] = {
+        {"rod transfer, selection", wmActuatorSelect, RodTransfer(), 1, 12, 4, 10, {1, 2, 3, 4}},
+        {"rod pushing, check", wmActuatorCalculat, RodPushing(), 3, 14, 6, 10, {1, 2, 3, 6, 7}},
+        {"slider transfer, check", wmActuatorCalculat, SliderTransfer(), 5, 15, 4, 9, {1, 2, 3, 4, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrmResult* page = Open(c.mode, c.select, c.conditionCase);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->HasModel());
+        // A unit the engineer switched is the unit the report names.
+        click(page, "SBUnit1");
+        click(page, "SBStroke_in");
+        QFile::remove(TFrmResult::ChartFilePath());
+        const sizing::TPrintPara para = page->ReportData();
+        const auto caption = [&](const char* name) { return child<QLabel>(page, name)->text(); };
+        const auto unitOf = [&](const char* name) { return child<TSpeedButtonEx>(page, name)->text(); };
+
+        EXPECT_EQ(para.Title, host->WorkTitle());
+        EXPECT_EQ(para.ModeText, message(c.mode == wmActuatorCalculat ? "INFOCALCULATE" : "INFOCHOOSE"));
+        EXPECT_EQ(para.RateTitle, caption("LblRateResult"));
+        EXPECT_EQ(para.Device.Actuator, text(page, "RetModel_No"));
+        EXPECT_EQ(para.Device.Controller, text(page, "RetController"));
+
+        ASSERT_EQ(para.Inputs.size(), c.inputs);
+        EXPECT_EQ(para.Inputs[0].Name, caption("LblType_in"));
+        EXPECT_EQ(para.Inputs[0].Value, "type");
+        const auto stroke = std::find_if(para.Inputs.begin(), para.Inputs.end(),
+                                         [&](const auto& r) { return r.Name == caption("LblStroke_in"); });
+        ASSERT_NE(stroke, para.Inputs.end());
+        EXPECT_EQ(stroke->Value, text(page, "RetStroke_in").trimmed() + unitOf("SBStroke_in"));
+        EXPECT_EQ(para.Inputs.last().Name, caption("LblMotor_type_in"));
+
+        ASSERT_EQ(para.Motion.size(), c.motion);
+        EXPECT_EQ(para.Motion[0].Value, child<QComboBox>(page, "CBa1")->currentText().trimmed());
+        EXPECT_EQ(para.Motion[0].Unit, unitOf("SBa1"));
+        ASSERT_EQ(para.Times.size(), 5);
+        EXPECT_EQ(para.Times[0].Value, text(page, "RetT1").trimmed());
+        if (page->Pushing()) {
+            EXPECT_EQ(para.Times[3].Value, text(page, "RetT5").trimmed());
+            EXPECT_EQ(para.Times[4].Value, text(page, "RetT").trimmed());
+        }
+        else {
+            EXPECT_EQ(para.Times[3].Value, text(page, "RetT").trimmed());
+            EXPECT_EQ(para.Times[4], sizing::TResultValue{});
+        }
+
+        ASSERT_EQ(para.Specs.size(), c.specs);
+        EXPECT_EQ(para.Specs[0].Value, text(page, "RetPower_rated").trimmed() + "W");
+        EXPECT_EQ(para.Specs[2].Name2, caption("LblPower_instantaneous2"));
+
+        ASSERT_EQ(para.Results.size(), c.rows.size());
+        for (int i = 0; i < c.rows.size(); ++i) {
+            const QString n = QString::number(c.rows[i]);
+            SCOPED_TRACE(n.toStdString());
+            EXPECT_EQ(para.Results[i].Name, caption(("LblName" + n).toLatin1()));
+            EXPECT_EQ(para.Results[i].Value, text(page, "RetValue" + n));
+            EXPECT_EQ(para.Results[i].Allowed, text(page, "RetMax" + n));
+            EXPECT_EQ(para.Results[i].Rate, text(page, "RetRate" + n));
+            EXPECT_EQ(para.Results[i].Unit, unitOf(("SBUnit" + n).toLatin1()));
+            EXPECT_EQ(para.Results[i].Judgement,
+                      child<QToolButton>(page, "SBShuoming" + QString::number(c.rows[i] - 1))->text());
+        }
+        if (c.mode == wmActuatorCalculat) {
+            auto* ok = child<QWidget>(page, "PnlOk");
+            const sizing::TXMLLan& lan = sizing::BaseClass()->Lan();
+            EXPECT_EQ(para.Verdict, lan.FormText("FrmResult", ok->isVisible() ? "PnlOk.Caption" : "PnlNG.Caption"));
+            EXPECT_FALSE(para.Verdict.isEmpty());
+        }
+        else {
+            EXPECT_TRUE(para.Verdict.isEmpty());
+        }
+        ASSERT_FALSE(para.ChartFile.isEmpty());
+        EXPECT_FALSE(QImage(para.ChartFile, "BMP").isNull());
     }
 }

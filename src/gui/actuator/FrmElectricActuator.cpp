@@ -142,7 +142,6 @@ TFrmElectricActuator::TFrmElectricActuator(sizing::TBaseClass& base, QWidget* pa
 
 void TFrmElectricActuator::Translate()
 {
-    sizing::TBaseClass* base = &m_base;
     // Without its element the dialog keeps its design texts.
     (void)TranslateForm(this, m_hints);
     SetTitle(m_title->text());

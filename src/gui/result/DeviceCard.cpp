@@ -1,5 +1,7 @@
 #include "gui/result/DeviceCard.h"
 
+#include "sizing/report/ActuatorReport.h"
+
 #include "gui/core/Panel.h"
 #include "gui/result/FitPicture.h"
 #include "gui/result/ResultFields.h"
@@ -170,28 +172,22 @@ void TDeviceCard::SetDriveVisible(bool visible)
     m_pnlSpecificationsMiddle->setVisible(visible);
 }
 
-void TDeviceCard::Fill(const sizing::DataTable& t, const QString& controller, const QString& rangeSeparator,
-                       const TDataText& dataText)
+void TDeviceCard::Fill(const sizing::TActuatorDeviceTexts& d)
 {
-    const QLocale locale;
-    const auto fixed = [&](const char* column, int decimals) {
-        return sizing::FormatFixed(t.asFloat(QString::fromLatin1(column)), decimals, locale);
-    };
-    SetFieldText(m_retModelNo, t.asString("Model_No"));
-    SetFieldText(m_retController, controller);
-    SetFieldText(m_retSoftware, t.asString("Software"));
-    SetFieldText(m_retTeachingBox, t.asString("Teaching_box"));
-    SetFieldText(m_retPowerRated, fixed("Power_rated", 2));
-    SetFieldText(m_retPowerStandBy, fixed("Power_stand_by", 2));
-    SetFieldText(m_retPowerInstantaneous, fixed("Power_instantaneous", 2));
-    SetFieldText(m_retGuide, dataText(QStringLiteral("Guide"), t.asInteger("Guide_ID")));
-    SetFieldText(m_retDrive, dataText(QStringLiteral("Drive"), t.asInteger("Drive_ID")));
-    SetFieldText(m_retFeedScrewLead, fixed("Feed_screw_lead", 2));
-    SetFieldText(m_retRepeatability, t.asString("Repeatability"));
-    SetFieldText(m_retTemperature, GeneralText(t.asFloat("TemperatureMin")) + rangeSeparator +
-                                       GeneralText(t.asFloat("TemperatureMax")));
-    SetFieldText(m_retHumidity, t.asString("Humidity"));
-    SetFieldText(m_retMMainBody, fixed("m_Main_body", 2));
+    SetFieldText(m_retModelNo, d.ModelNo);
+    SetFieldText(m_retController, d.Controller);
+    SetFieldText(m_retSoftware, d.Software);
+    SetFieldText(m_retTeachingBox, d.TeachingBox);
+    SetFieldText(m_retPowerRated, d.PowerRated);
+    SetFieldText(m_retPowerStandBy, d.PowerStandBy);
+    SetFieldText(m_retPowerInstantaneous, d.PowerInstantaneous);
+    SetFieldText(m_retGuide, d.Guide);
+    SetFieldText(m_retDrive, d.Drive);
+    SetFieldText(m_retFeedScrewLead, d.FeedScrewLead);
+    SetFieldText(m_retRepeatability, d.Repeatability);
+    SetFieldText(m_retTemperature, d.Temperature);
+    SetFieldText(m_retHumidity, d.Humidity);
+    SetFieldText(m_retMMainBody, d.MainBodyMass);
 }
 
 void TDeviceCard::Clear()

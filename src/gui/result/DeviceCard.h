@@ -3,7 +3,6 @@
 #include "gui/core/Theme.h"
 
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +10,7 @@ class QPixmap;
 class QToolButton;
 
 namespace sizing {
-class DataTable;
+struct TActuatorDeviceTexts;
 }
 
 namespace gui {
@@ -24,10 +23,6 @@ class TPanel;
 class TDeviceCard : public TCard {
     Q_OBJECT
   public:
-    // The language text of a data item of table Actuator: kind ("Guide",
-    // "Drive") and id.
-    using TDataText = std::function<QString(const QString& kind, int id)>;
-
     explicit TDeviceCard(QWidget* parent = nullptr);
 
     void SetHeading(const QString& caption);
@@ -36,9 +31,8 @@ class TDeviceCard : public TCard {
     void AlignTwoLineLabels();
     // The drive line; a slider shows none.
     void SetDriveVisible(bool visible);
-    // From the model's record: devices and specifications, controller as given.
-    void Fill(const sizing::DataTable& record, const QString& controller, const QString& rangeSeparator,
-              const TDataText& dataText);
+    // The devices and specifications of the model (sizing::ActuatorDeviceTexts).
+    void Fill(const sizing::TActuatorDeviceTexts& texts);
     void Clear();
     QString Controller() const;
 

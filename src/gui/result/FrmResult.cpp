@@ -1,4 +1,8 @@
 #include "gui/result/FrmResult.h"
+#include "gui/core/OutputModule.h"
+#include "gui/locale/SpeedButtonEx.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/report/ActuatorReport.h"
 
 #include "gui/core/AppServices.h"
 #include "gui/core/Application.h"
@@ -273,13 +277,9 @@ void TFrmResult::FormShow()
     m_device->SetDriveVisible(record.TypeID != 2);
     m_motion->FillWorkingValues(m_model->InitialWorkingValues(record), m_model->StartPointChoice(record));
     m_conditions->Fill(record, texts);
-    const auto dataText = [base](const QString& kind, int id) {
-        return base->Lan()
-            .DataText(QStringLiteral("Actuator"), QString::number(id), kind)
-            .value_or(QString());
-    };
-    m_device->Fill(m_model->ModelRecord(), m_model->Controller().value_or(QString()), m_rangeSeparator,
-                   dataText);
+    m_deviceTexts = sizing::ActuatorDeviceTexts(m_model->ModelRecord(), m_model->Controller().value_or(QString()),
+                                                m_rangeSeparator, &base->Lan());
+    m_device->Fill(m_deviceTexts);
     m_rows->PlaceRows(sizing::TResultModel::RowLayout(record));
 
     m_model->SetRowUnits(m_rows->RowUnits());
@@ -375,6 +375,44 @@ bool TFrmResult::Pushing() const
 TTimeChart* TFrmResult::TimeChart() const
 {
     return m_motion->TimeChart();
+}
+
+QString TFrmResult::ChartFilePath()
+{
+    return sizing::WritableFile(QStringLiteral("ChartTime.bmp"));
+}
+
+sizing::TPrintPara TFrmResult::ReportData() const
+{
+    sizing::TBaseClass* base = context();
+    sizing::TActuatorReportSource source;
+    if (base) {
+        source.Lan = &base->Lan();
+        source.Units = &base->UnitManage();
+        source.SchemeId = base->DefaultSchemeID;
+        source.Condition = base->ConditionJudge;
+    }
+    source.Title = m_host.WorkTitle();
+    source.WorkMode = workMode();
+    source.Texts = conditionTexts();
+    if (m_haveModel) {
+        source.Model = m_model.get();
+        source.Device = m_deviceTexts;
+    }
+    source.RangeSeparator = m_rangeSeparator;
+    source.Working = WorkingValues();
+    source.PagePushing = Pushing();
+    source.WorkingTexts = m_motion->WorkingTexts();
+    for (const TSpeedButtonEx* unit : findChildren<TSpeedButtonEx*>())
+        if (!unit->objectName().isEmpty()) source.UnitIndex.insert(unit->objectName(), unit->ItemIndex());
+
+    const QString chartFile = ChartFilePath();
+    TOutputModule* output = OutputModule();
+    if (TTimeChart* chart = TimeChart(); chart && output && !chartFile.isEmpty()) {
+        const QImage picture = output->ChartImage(chart->Description(), {640, 300});
+        if (!picture.isNull() && picture.save(chartFile, "BMP")) source.ChartFile = chartFile;
+    }
+    return sizing::ActuatorReportData(source);
 }
 
 // --- events ----------------------------------------------------------------------

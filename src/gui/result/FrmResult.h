@@ -3,6 +3,7 @@
 #include "gui/core/WorkHost.h"
 
 #include "sizing/actuator/EngineContext.h"
+#include "sizing/report/ActuatorReport.h"
 #include "sizing/result/ResultModel.h"
 
 #include <QPixmap>
@@ -72,6 +73,12 @@ class TFrmResult : public QWidget {
     // The chart; null when the output module could not be loaded.
     TTimeChart* TimeChart() const;
 
+    // What the report shows of this result, as the page shows it; the chart
+    // is saved as a picture for it (ChartFile, empty when it could not be
+    // written). The print dialog's own fields stay empty.
+    sizing::TPrintPara ReportData() const;
+    static QString ChartFilePath();
+
     // Button handlers, public so that the history and print parts can drive them.
     void SBCalculateClick();
     void SBillustrateClick();
@@ -114,6 +121,7 @@ class TFrmResult : public QWidget {
     bool m_haveModel = false;
     std::optional<sizing::TEngineContext> m_ctx;
     std::unique_ptr<sizing::TResultModel> m_model;
+    sizing::TActuatorDeviceTexts m_deviceTexts;
 
     TPanel* m_pnlTitle = nullptr;
     QLabel* m_pnlTitle1 = nullptr;

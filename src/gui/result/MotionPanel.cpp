@@ -368,6 +368,14 @@ void TMotionPanel::ClearWorkingValues()
     }
 }
 
+QHash<QString, QString> TMotionPanel::WorkingTexts() const
+{
+    QHash<QString, QString> texts;
+    for (const TWorking* w : {&m_a1, &m_a2, &m_stroke, &m_v, &m_startPoint, &m_pressingSpeed})
+        texts.insert(w->box->objectName(), w->box->currentText());
+    return texts;
+}
+
 sizing::TWorkingValues TMotionPanel::WorkingValues() const
 {
     sizing::TWorkingValues w;

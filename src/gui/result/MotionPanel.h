@@ -2,6 +2,7 @@
 
 #include "sizing/result/ResultModel.h"
 
+#include <QHash>
 #include <QWidget>
 #include <optional>
 
@@ -39,6 +40,8 @@ class TMotionPanel : public QWidget {
     void FillWorkingValues(const sizing::TWorkingValues& w, double startPointChoice);
     void ClearWorkingValues();
     sizing::TWorkingValues WorkingValues() const;
+    // The six working fields' texts as shown, by field name (CBa1, CBV, ...).
+    QHash<QString, QString> WorkingTexts() const;
     bool Pushing() const;
     // The ranges the result sets, when it set them; the start point's always
     // follows the working stroke.
