@@ -1,6 +1,8 @@
 #pragma once
 
-#include "gui/core/ChartDescription.h"
+#include "render/ChartDescription.h"
+#include "render/ReportPainter.h"
+#include "sizing/report/ReportPage.h"
 
 #include <QImage>
 #include <QList>
@@ -17,6 +19,13 @@
 class QWidget;
 
 namespace gui {
+
+// Charts are described in the render library, which the command line shares.
+using render::ChartFont;
+using render::TChartAxis;
+using render::TChartDescription;
+using render::TChartSeries;
+using render::TChartSide;
 
 // A chart made by the output module from a description. Qt::Alignment names
 // an axis: Qt::AlignLeft, Qt::AlignRight or Qt::AlignBottom.
@@ -64,6 +73,16 @@ inline TPageSource ImagePages(QVector<QImage> pictures, QSizeF pageSize = {794, 
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(QPointF((pageSize.width() - size.width()) / 2, 0), size), picture);
     };
+    return pages;
+}
+
+// The report page as the one page of a preview, print or PDF.
+inline TPageSource ReportPages(sizing::TReportPage page)
+{
+    TPageSource pages;
+    pages.PageCount = 1;
+    pages.PageSize = page.Size;
+    pages.PaintPage = [page = std::move(page)](QPainter& p, int) { render::PaintReportPage(p, page); };
     return pages;
 }
 

@@ -1,10 +1,11 @@
 #include "gui/output/Printing.h"
 
+#include "render/ReportFiles.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -24,6 +25,9 @@ QPageSize pageSizeOf(const TPageSource& pages)
                           std::max(pages.PageSize.width(), pages.PageSize.height()));
     return QPageSize(portrait * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
 }
+
+// QPdfWriter's own resolution: pages are scaled to it, never to a coarser one.
+constexpr int PdfResolution = 1200;
 
 QPageLayout::Orientation orientationOf(const TPageSource& pages)
 {
@@ -83,23 +87,15 @@ void FitPrinterToPages(const TPageSource& pages, QPrinter& printer)
 TOutputResult WritePdf(const TPageSource& pages, const QString& file)
 {
     if (auto ok = CheckPages(pages); !ok) return ok;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("%1 cannot be written: %2").arg(file, out.errorString()));
     TOutputResult painted;
-    {
-        QPdfWriter writer(&out);
-        writer.setCreator(QStringLiteral("VOXA"));
-        writer.setPageLayout(
-            QPageLayout(pageSizeOf(pages), orientationOf(pages), QMarginsF(), QPageLayout::Point));
-        painted = PaintPages(pages, writer);
-    }
-    if (!painted) {
-        out.cancelWriting();
-        return painted;
-    }
-    if (!out.commit())
-        return failure(QStringLiteral("%1 cannot be written: %2").arg(file, out.errorString()));
+    const QPageLayout layout(pageSizeOf(pages), orientationOf(pages), QMarginsF(), QPageLayout::Point);
+    const render::TRenderResult written =
+        render::WritePdfFile(file, layout, PdfResolution, [&](QPdfWriter& writer) {
+            painted = PaintPages(pages, writer);
+            return painted ? render::TRenderResult() : std::unexpected(painted.error().Reason);
+        });
+    if (!painted) return painted;
+    if (!written) return failure(written.error());
     return {};
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVector>
 
-namespace gui {
+namespace render {
 
 // Which y axis a series is drawn against; x is always the bottom axis.
 enum class TChartSide { Left, Right };
@@ -54,4 +54,4 @@ struct TChartDescription {
     bool Legend = false;
 };
 
-} // namespace gui
+} // namespace render
