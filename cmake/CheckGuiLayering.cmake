@@ -1,14 +1,16 @@
 # Fails the build when a file of src/gui includes a header of a layer above its
 # own: core knows neither the unit-button layer nor any screen folder (it hosts
 # screens through its host interface and the flows registered with it), the
-# unit-button layer knows no screen, the result page knows no flow, and the
-# two flows know nothing of each other (only main.cpp names the gripper).
+# unit-button layer knows no screen, the report dialogs know only core, the
+# result page knows no flow, and the two flows know nothing of each other (only
+# main.cpp names the gripper).
 set(layers
   "core|locale|actuator|result|gripper|history|report|settings"
   "locale|actuator|result|gripper|history|report|settings"
+  "report|locale|actuator|result|gripper|history|settings"
   "result|actuator|gripper"
   "actuator|gripper"
-  "gripper|actuator|history|report|settings")
+  "gripper|actuator|history|settings")
 set(bad "")
 foreach(layer IN LISTS layers)
   string(REPLACE "|" ";" parts "${layer}")

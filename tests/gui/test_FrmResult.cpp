@@ -624,8 +624,8 @@ TEST_F(FrmResultTest, ReturnAndCancelLeadToTheirPagesAndHelpTopics)
         EXPECT_FALSE(page->isVisible());
         EXPECT_EQ(pageName(), c.page);
         EXPECT_EQ(sizing::BaseClass()->HelpTopic, c.help);
-        // Print and save belong to the report and history parts.
-        EXPECT_FALSE(child<TSkinButton>(page, "SkbPrint")->isEnabled());
+        // A result with a model can be printed; saving belongs to the history file.
+        EXPECT_TRUE(child<TSkinButton>(page, "SkbPrint")->isEnabled());
         EXPECT_FALSE(child<TSkinButton>(page, "SkbSave")->isEnabled());
     }
 }
@@ -731,6 +731,7 @@ TEST_F(FrmResultTest, AModelMissingFromTheDatabaseShowsNothingOfThePreviousModel
         flow->OpenResult("QDR99-NO-SUCH-MODEL", QPixmap(), "horizontal");
         settle();
         EXPECT_FALSE(page->HasModel());
+        EXPECT_FALSE(child<TSkinButton>(page, "SkbPrint")->isEnabled()) << "nothing to print";
         for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
             if (!qobject_cast<QComboBox*>(field->parentWidget())) {
                 EXPECT_EQ(field->text().toStdString(), "") << field->objectName().toStdString();

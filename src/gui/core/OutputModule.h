@@ -117,6 +117,9 @@ class TOutputModule {
     // Writes the pages to file as a PDF, each page its own size (A4 for the
     // report). The file is replaced only when the whole document was written.
     virtual TOutputResult ExportPdf(const TPageSource& pages, const QString& file) = 0;
+    // Lets the engineer choose the printer and its settings; previews and
+    // prints that follow use them. Cancelled when the dialog was closed.
+    virtual TOutputResult PrinterSetup(QWidget* parent) = 0;
 
     // Asks for a printer and prints one picture per page. False when nothing
     // was printed.
@@ -136,7 +139,7 @@ TOutputModule* LoadOutputModule(const QString& file, QString* why);
 
 // A module is used only when it was built for this interface: its
 // OutputModuleInterface symbol holds this text.
-#define KORIMO_OUTPUT_MODULE_IID "com.korimo.VOXA.OutputModule/2"
+#define KORIMO_OUTPUT_MODULE_IID "com.korimo.VOXA.OutputModule/3"
 #define KORIMO_TIME_CHART_IID "com.korimo.VOXA.TimeChart/2"
 
 namespace gui {

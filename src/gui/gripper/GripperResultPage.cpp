@@ -9,6 +9,7 @@
 #include "gui/core/Theme.h"
 #include "gui/gripper/GripperFlow.h"
 #include "gui/gripper/GripperMotionPanel.h"
+#include "gui/report/FrmPrint.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/result/FrmModelChange.h"
 #include "gui/result/ResultFields.h"
@@ -154,6 +155,7 @@ void TGripperResultPage::Build()
     outer->addLayout(buttons);
     connect(m_skbReturn3, &TSkinButton::clicked, this, &TGripperResultPage::returnClicked);
     connect(m_skbCancel, &TSkinButton::clicked, this, &TGripperResultPage::cancelClicked);
+    connect(m_skbPrint, &TSkinButton::clicked, this, &TGripperResultPage::SkbPrintClick);
     DisableSaveAndPrint();
 }
 
@@ -402,14 +404,21 @@ void TGripperResultPage::AlignTwoLineLabels()
 
 void TGripperResultPage::DisableSaveAndPrint()
 {
-    // Saving and printing belong to the history file and the report, which
-    // this version of the page does not offer yet.
-    const QString why = QStringLiteral("Saving and printing come with the history file and the report.");
-    for (TSkinButton* b : {m_skbSave, m_skbPrint}) {
-        b->setEnabled(false);
-        b->setHint(why);
-        b->setToolTip(why);
-    }
+    // Saving belongs to the history file, which this version of the page
+    // does not offer yet.
+    const QString why = QStringLiteral("Saving comes with the history file.");
+    m_skbSave->setEnabled(false);
+    m_skbSave->setHint(why);
+    m_skbSave->setToolTip(why);
+    // Printing needs a model's numbers.
+    m_skbPrint->setEnabled(false);
+}
+
+void TGripperResultPage::SkbPrintClick()
+{
+    if (m_state != TState::Shown) return;
+    TFrmPrint dialog(ReportData(), window());
+    dialog.exec();
 }
 
 void TGripperResultPage::SetModeTitles(bool check)
@@ -428,6 +437,7 @@ void TGripperResultPage::ShowNotice(const QString& text)
 
 void TGripperResultPage::ClearNumbers()
 {
+    m_skbPrint->setEnabled(false);
     for (QLineEdit* f : {m_retModelNo, m_retController, m_retSoftware, m_retTeachingBox, m_retModelIn})
         f->clear();
     for (QLineEdit* f : m_specs)
@@ -558,6 +568,7 @@ void TGripperResultPage::Enter(const QPixmap& seriesPicture, const std::array<bo
     }
     m_evaluation = *evaluation;
     m_state = TState::Shown;
+    m_skbPrint->setEnabled(true);
     for (TLoadRow& r : m_rows)
         r.judge->setVisible(check);
     FillLoadTable(*evaluation, loadsChecked);

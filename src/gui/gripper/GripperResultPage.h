@@ -74,6 +74,8 @@ class TGripperResultPage : public QWidget {
     static QSize ChartPictureSize();
 
     void JudgementClick(int row);
+    // Opens the print dialog with the report record of the shown model.
+    void SkbPrintClick();
     void SbChangeClick();
     void SbSilSelectClick();
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <memory>
 #include <QPrinter>
 
 namespace gui {
@@ -54,7 +55,7 @@ class TQtOutputModule : public TOutputModule {
     TOutputResult Preview(const TPageSource& pages, QWidget* parent) override
     {
         if (auto ok = CheckPages(pages); !ok) return ok;
-        QPrinter printer(QPrinter::HighResolution);
+        QPrinter& printer = Printer();
         FitPrinterToPages(pages, printer);
         QPrintPreviewDialog dialog(&printer, parent);
         TOutputResult painted;
@@ -67,7 +68,7 @@ class TQtOutputModule : public TOutputModule {
     TOutputResult Print(const TPageSource& pages, QWidget* parent) override
     {
         if (auto ok = CheckPages(pages); !ok) return ok;
-        QPrinter printer(QPrinter::HighResolution);
+        QPrinter& printer = Printer();
         FitPrinterToPages(pages, printer);
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, pages.PageCount);
@@ -80,6 +81,25 @@ class TQtOutputModule : public TOutputModule {
     {
         return WritePdf(pages, file);
     }
+
+    TOutputResult PrinterSetup(QWidget* parent) override
+    {
+        QPrintDialog dialog(&Printer(), parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialog.exec() != QDialog::Accepted) return std::unexpected(TOutputFailure{true, QString()});
+        return {};
+    }
+
+  private:
+    // One printer for the session: what the printer setup chose applies to
+    // later previews and prints.
+    QPrinter& Printer()
+    {
+        if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return *m_printer;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "gui/result/FrmResult.h"
+#include "gui/report/FrmPrint.h"
 #include "gui/core/OutputModule.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/core/ProgramFolder.h"
@@ -195,14 +196,16 @@ QWidget* TFrmResult::BuildRightColumn(QWidget* parent)
     m_skbCancel = skin("SkbCancel", "Cancel");
     m_skbPrint = skin("SkbPrint", "Print");
     m_skbSave = skin("SkbSave", "Save");
-    // Printing and saving come with the report and history parts.
-    m_skbPrint->setEnabled(false);
+    // Saving comes with the history file.
     m_skbSave->setEnabled(false);
+    // A page without a model has nothing to print.
+    m_skbPrint->setEnabled(false);
     buttons->addWidget(m_skbPrint, 0, 0);
     buttons->addWidget(m_skbSave, 0, 1);
     buttons->addWidget(m_skbReturn, 1, 0);
     buttons->addWidget(m_skbCancel, 1, 1);
     v->addLayout(buttons);
+    connect(m_skbPrint, &TSkinButton::clicked, this, [this] { SkbPrintClick(); });
     connect(m_skbReturn, &TSkinButton::clicked, this, [this] { SkbReturnClick(); });
     connect(m_skbCancel, &TSkinButton::clicked, this, [this] { SkbCancelClick(); });
     return card;
@@ -360,6 +363,7 @@ void TFrmResult::ShowModelMissing(bool missing)
         m_lblModelMissing->setText(m_modelNo + QStringLiteral(": ") +
                                    messageText(QStringLiteral("MSGMODELMISSING")));
     m_lblModelMissing->setVisible(missing);
+    m_skbPrint->setEnabled(!missing);
 }
 
 sizing::TWorkingValues TFrmResult::WorkingValues() const
@@ -375,6 +379,13 @@ bool TFrmResult::Pushing() const
 TTimeChart* TFrmResult::TimeChart() const
 {
     return m_motion->TimeChart();
+}
+
+void TFrmResult::SkbPrintClick()
+{
+    if (!m_haveModel) return;
+    TFrmPrint dialog(ReportData(), window());
+    dialog.exec();
 }
 
 QString TFrmResult::ChartFilePath()

@@ -84,6 +84,8 @@ class TFrmResult : public QWidget {
     void SBillustrateClick();
     void SkbReturnClick();
     void SkbCancelClick();
+    // Opens the print dialog with this result's report record.
+    void SkbPrintClick();
 
   private:
     void BuildControls();

@@ -1,0 +1,290 @@
+#include "gui/report/FrmPrint.h"
+
+#include "gui/core/AppServices.h"
+#include "gui/core/FrmHelp.h"
+#include "gui/core/OutputModule.h"
+#include "gui/core/TranslateForm.h"
+#include "gui/report/FrmSetSavePath.h"
+#include "render/ReportFiles.h"
+#include "render/ReportPainter.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/locale/MessageKeys.h"
+#include "sizing/locale/XMLLan.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace gui {
+
+namespace {
+
+constexpr int ClientWidth = 460;
+constexpr int ClientHeight = 330;
+constexpr int Margin = 14;
+constexpr int LabelWidth = 90;
+constexpr int ButtonWidth = 100;
+
+QString messageText(const QString& key)
+{
+    const sizing::TBaseClass* base = sizing::BaseClass();
+    return base ? base->Lan().MessageText(key) : key;
+}
+
+QString documentsFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+} // namespace
+
+TFrmPrint::TFrmPrint(sizing::TPrintPara para, QWidget* parent) : TFrmShell(parent), m_para(std::move(para))
+{
+    setObjectName("FrmPrint");
+    setModal(true);
+    resize(ClientWidth + 2 * SideWidth, ClientHeight + TopHeight + BottomHeight);
+    LayoutFrame();
+    m_title->setObjectName("LabTitle");
+    SetTitle("Print");
+
+    QWidget* client = Client();
+    const int fieldLeft = Margin + LabelWidth + 6;
+    const int fieldWidth = client->width() - fieldLeft - Margin;
+    int y = Margin;
+    const auto label = [&](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), client);
+        l->setObjectName(name);
+        l->setGeometry(Margin, y, LabelWidth, 24);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    const auto line = [&](const char* name) {
+        auto* e = new QLineEdit(client);
+        e->setObjectName(name);
+        e->setGeometry(fieldLeft, y, fieldWidth, 24);
+        y += 32;
+        return e;
+    };
+    m_lblCaption = label("LblCaption", "Title");
+    m_edtCaption = line("EdtCaption");
+    m_lblUser = label("LblUser", "User");
+    m_edtUser = line("EdtUser");
+    m_lblDate = label("LblDate", "Date");
+    m_dtpDate = new QDateEdit(client);
+    m_dtpDate->setObjectName("DtpDate");
+    m_dtpDate->setCalendarPopup(true);
+    m_dtpDate->setDisplayFormat("yyyy-MM-dd");
+    m_dtpDate->setGeometry(fieldLeft, y, 140, 24);
+    y += 32;
+    m_lblRemarks = label("LblRemarks", "Remarks");
+    m_memRemarks = new QPlainTextEdit(client);
+    m_memRemarks->setObjectName("MemRemarks");
+    m_memRemarks->setGeometry(fieldLeft, y, fieldWidth, 110);
+    connect(m_memRemarks, &QPlainTextEdit::textChanged, this, [this] {
+        // At most RemarksLength characters: what is typed or pasted beyond is dropped.
+        const QString text = m_memRemarks->toPlainText();
+        if (text.size() <= RemarksLength) return;
+        QTextCursor cursor = m_memRemarks->textCursor();
+        const int at = std::min<int>(cursor.position(), RemarksLength);
+        m_memRemarks->setPlainText(text.left(RemarksLength));
+        cursor.setPosition(at);
+        m_memRemarks->setTextCursor(cursor);
+    });
+    y += 122;
+
+    const auto button = [&](const char* name, const char* text, int column, int row) {
+        auto* b = new QPushButton(QString::fromLatin1(text), client);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setGeometry(client->width() - Margin - (3 - column) * (ButtonWidth + 6) + 6, y + row * 34, ButtonWidth,
+                       28);
+        return b;
+    };
+    m_btnPreview = button("BtnPreview", "Preview", 0, 0);
+    m_btnPrint = button("BtnPrint", "Print", 1, 0);
+    m_btnSetup = button("BtnSetup", "Printer setup", 2, 0);
+    m_btnPdf = button("BtnPdf", "PDF", 0, 1);
+    m_btnHtml = button("BtnHtml", "HTML", 1, 1);
+    m_btnClose = button("BtnClose", "Close", 2, 1);
+    connect(m_btnPreview, &QPushButton::clicked, this, &TFrmPrint::BtnPreviewClick);
+    connect(m_btnPrint, &QPushButton::clicked, this, &TFrmPrint::BtnPrintClick);
+    connect(m_btnSetup, &QPushButton::clicked, this, &TFrmPrint::BtnSetupClick);
+    connect(m_btnPdf, &QPushButton::clicked, this, &TFrmPrint::BtnPdfClick);
+    connect(m_btnHtml, &QPushButton::clicked, this, &TFrmPrint::BtnHtmlClick);
+    connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_labHint = new QLabel(client);
+    m_labHint->setObjectName("labHint");
+    m_labHint->setGeometry(0, client->height() - 20, client->width(), 20);
+    m_labHint->setContentsMargins(Margin, 0, Margin, 0);
+
+    Translate();
+    // Showing: today, empty inputs, the caption field first.
+    m_dtpDate->setDate(QDate::currentDate());
+    m_edtCaption->setFocus(Qt::OtherFocusReason);
+    CentreOnWidget(this, parent);
+}
+
+TFrmPrint::~TFrmPrint()
+{
+    Release();
+}
+
+void TFrmPrint::ShowHint(QWidget* control)
+{
+    if (control && control != m_labHint) m_labHint->setText(control->toolTip());
+}
+
+void TFrmPrint::Translate()
+{
+    QPointer<TFrmPrint> self = this;
+    const HintHandler handler = [self](QWidget* control) {
+        if (self) self->ShowHint(control);
+    };
+    (void)TranslateForm(this, handler);
+    SetTitle(m_title->text());
+    TranslateCloseButton();
+}
+
+void TFrmPrint::SetInputs(const QString& caption, const QString& user, const QString& remarks)
+{
+    m_edtCaption->setText(caption);
+    m_edtUser->setText(user);
+    m_memRemarks->setPlainText(remarks);
+}
+
+sizing::TPrintPara TFrmPrint::Collect()
+{
+    m_para.Caption = m_edtCaption->text().trimmed();
+    m_para.User = m_edtUser->text().trimmed();
+    m_para.Date = m_dtpDate->date().toString("yyyy-MM-dd");
+    // The remarks field breaks lines with LF; the report's lines end in CR LF.
+    QString remarks = m_memRemarks->toPlainText().trimmed();
+    remarks.replace("\r\n", "\n").replace('\n', "\r\n");
+    m_para.Remarks = sizing::WrapRemarks(remarks);
+    m_para.CaptionLabel = m_lblCaption->text();
+    m_para.UserLabel = m_lblUser->text();
+    m_para.DateLabel = m_lblDate->text();
+    m_para.RemarksLabel = m_lblRemarks->text();
+    return m_para;
+}
+
+sizing::TReportPage TFrmPrint::Page()
+{
+    const sizing::TBaseClass* base = sizing::BaseClass();
+    return sizing::LayoutReport(Collect(), base ? base->Version : QString());
+}
+
+void TFrmPrint::ShowFailure(const QString& reason)
+{
+    ShowMessageBox(reason, messageText("INFORMATION"), mkWarning, true, 1, sizing::DialogButtonCaptions(), mbOK,
+                   this);
+}
+
+namespace {
+
+TPageSource reportPages(const sizing::TReportPage& page)
+{
+    TPageSource pages;
+    pages.PageCount = 1;
+    pages.PageSize = QSizeF(page.Size.width(), page.Size.height());
+    pages.PaintPage = [page](QPainter& p, int) { render::PaintReportPage(p, page); };
+    return pages;
+}
+
+} // namespace
+
+void TFrmPrint::BtnPreviewClick()
+{
+    QString why;
+    TOutputModule* output = OutputModule(&why);
+    if (!output) return ShowFailure(why);
+    const TOutputResult r = output->Preview(reportPages(Page()), this);
+    if (!r && !r.error().Cancelled) ShowFailure(r.error().Reason);
+}
+
+void TFrmPrint::BtnPrintClick()
+{
+    QString why;
+    TOutputModule* output = OutputModule(&why);
+    if (!output) return ShowFailure(why);
+    const TOutputResult r = output->Print(reportPages(Page()), this);
+    if (!r && !r.error().Cancelled) ShowFailure(r.error().Reason);
+}
+
+void TFrmPrint::BtnSetupClick()
+{
+    QString why;
+    TOutputModule* output = OutputModule(&why);
+    if (!output) return ShowFailure(why);
+    (void)Page();
+    const TOutputResult r = output->PrinterSetup(this);
+    if (!r && !r.error().Cancelled) ShowFailure(r.error().Reason);
+}
+
+bool TFrmPrint::ExportPdf(const QString& file)
+{
+    const render::TRenderResult r = render::WriteReportPdf(Page(), file);
+    if (!r) ShowFailure(r.error());
+    return r.has_value();
+}
+
+bool TFrmPrint::ExportHtml(const QString& folder, const QString& baseName)
+{
+    const render::TRenderResult r = render::WriteReportHtml(Page(), folder, baseName);
+    if (!r) ShowFailure(r.error());
+    return r.has_value();
+}
+
+void TFrmPrint::BtnPdfClick()
+{
+    const QString base = m_edtCaption->text().trimmed().isEmpty() ? QStringLiteral("report") : QStringLiteral("%1").arg(m_edtCaption->text().trimmed());
+    QString file = QFileDialog::getSaveFileName(this, m_btnPdf->text(), QDir(documentsFolder()).filePath(base + ".pdf"),
+                                                "PDF (*.pdf)");
+    if (file.isEmpty()) return;
+    if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
+    ExportPdf(file);
+}
+
+void TFrmPrint::BtnHtmlClick()
+{
+    TfrmSetSavePath dialog(this);
+    dialog.SetPath(documentsFolder());
+    dialog.exec();
+    if (!dialog.PathChosen()) return;
+    const QString folder = QDir(QDir::fromNativeSeparators(dialog.Path())).filePath(dialog.Dir());
+    if (ExportHtml(folder, dialog.FileName())) accept();
+}
+
+void TFrmPrint::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        ShowHelp(QStringLiteral("6-2.htm"));
+        return;
+    }
+    TFrmShell::keyPressEvent(e);
+}
+
+void TFrmPrint::Release()
+{
+    if (!m_para.ChartFile.isEmpty() && QFile::exists(m_para.ChartFile)) QFile::remove(m_para.ChartFile);
+    m_para.Clear();
+}
+
+void TFrmPrint::done(int result)
+{
+    Release();
+    TFrmShell::done(result);
+}
+
+} // namespace gui
