@@ -1,6 +1,7 @@
 #include "gui/core/OutputModule.h"
 #include "sizing/core/ProgramFolder.h"
 #include "support/QtEnvironment.h"
+#include "support/ReportSample.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -540,6 +541,33 @@ TEST(OutputModule, AnExportThatCannotBeWrittenFailsWithTheReason)
     EXPECT_FALSE(output->Print(noPainter, nullptr).has_value());
     EXPECT_FALSE(output->PrintPictures({}, nullptr));
     EXPECT_TRUE(log.painted.isEmpty());
+}
+
+TEST(OutputModule, TheReportPageIsOneA4PageAsTheRenderLibraryPaintsIt)
+{
+    TOutputModule* output = module();
+    ASSERT_NE(output, nullptr);
+    const sizing::TReportPage page = sizing::LayoutReport(testsupport::SampleReport(), "1.0.3");
+    const TPageSource pages = ReportPages(page);
+    EXPECT_EQ(pages.PageCount, 1);
+    EXPECT_EQ(pages.PageSize, QSizeF(794, 1123));
+
+    QImage painted(794, 1123, QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter p(&painted);
+        pages.PaintPage(p, 0);
+    }
+    EXPECT_EQ(painted, render::ReportPageImage(page));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("report.pdf");
+    const TOutputResult written = output->ExportPdf(pages, file);
+    ASSERT_TRUE(written.has_value()) << written.error().Reason.toStdString();
+    const QByteArray pdf = readAll(file);
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_NEAR(pdfPageSize(pdf).width(), 595, 1);
+    EXPECT_NEAR(pdfPageSize(pdf).height(), 842, 1);
 }
 
 TEST(OutputModule, ThePreviewPaintsEveryPage)

@@ -359,10 +359,13 @@ TEST(ReportPage, RemarksAreWrappedAtFiftyCharacters)
         {"a break starting at fifty-one does not", a50 + crlf + b10, a50 + crlf + crlf + b10},
         {"a short text keeps its breaks", "x" + crlf + "y", "x" + crlf + "y"},
         {"a hundred and one", a50 + a50 + "z", a50 + crlf + a50 + crlf + "z"},
+        {"a character of two code units at the fiftieth place moves to the next line",
+         QString(49, 'c') + QString::fromUtf8("\xF0\x9F\x94\xA7") + "zz",
+         QString(49, 'c') + crlf + QString::fromUtf8("\xF0\x9F\x94\xA7") + "zz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WrapRemarks(c.in), c.out);
+        EXPECT_EQ(WrapRemarks(c.in).toStdString(), c.out.toStdString());
     }
 }
 

@@ -250,8 +250,9 @@ QString WrapRemarks(const QString& remarks)
             out += s.left(cut);
         }
         else {
-            cut = Width;
-            out += s.left(Width) + crlf;
+            // A character of two code units is never split between lines.
+            cut = s.at(Width - 1).isHighSurrogate() ? Width - 1 : Width;
+            out += s.left(cut) + crlf;
         }
         s = s.mid(cut);
     }

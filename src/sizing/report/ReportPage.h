@@ -83,8 +83,11 @@ struct TReportPage {
 
 // The one-page detail report of para. versionText is the program's version
 // (the footer shows "Version: " and it). The chart picture is taken from
-// para.ChartFile only when PropertyTitle is set and the file exists. Every
-// call makes a new page: nothing of an earlier record remains.
+// para.ChartFile only when PropertyTitle is set and the file exists; the logo
+// and chart places are always on the page (Pictures[0] and [1]). A list value
+// of more than 30 characters is set in a 220 × 30 field at 8 points, centred,
+// that ends at the page's edge at the latest. Every call makes a new page:
+// nothing of an earlier record remains.
 TReportPage LayoutReport(const TPrintPara& para, const QString& versionText);
 
 // Remarks broken into lines of at most 50 characters with CR LF; a line break
