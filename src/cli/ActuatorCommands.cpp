@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandOptions.h"
+#include "cli/ReportOutput.h"
 
 #include "sizing/actuator/ConditionRules.h"
 #include "sizing/actuator/ConditionsJson.h"
@@ -14,18 +15,24 @@
 #include "sizing/core/SystemSettings.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/ActuatorReport.h"
+#include "sizing/report/ReportTitle.h"
 #include "sizing/result/MotionTimes.h"
 #include "sizing/result/ResultLayout.h"
 #include "sizing/result/ResultModel.h"
 #include "sizing/result/ResultUnits.h"
 
 #include <QFile>
+#include <QDir>
+#include <QDate>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLocale>
 #include <QSet>
 #include <QTextStream>
 #include <cmath>
+#include <optional>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -121,60 +128,6 @@ QJsonArray modelsOf(const sizing::DataTable& t)
 // One application per line; a refused line gets its reason in its own output
 // line and the run goes on. Only a file or header that cannot be read fails
 // the run. Line numbers count every line of the file, blank ones too.
-int selectCsv(Engine& e, const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read the CSV file " + path, 2);
-    QTextStream in(&f);
-    int lineNo = 0;
-    QString headerLine;
-    while (!in.atEnd() && headerLine.trimmed().isEmpty()) {
-        headerLine = in.readLine();
-        ++lineNo;
-    }
-    if (headerLine.trimmed().isEmpty()) return Fail(path + ": no header line", 2);
-    const auto header = sizing::ConditionsCsvHeader(sizing::SplitCsvLine(headerLine));
-    if (!header)
-        return Fail(QStringLiteral("%1: line %2: %3").arg(path, QString::number(lineNo), header.error()), 2);
-    QTextStream out(stdout);
-    out << "code,models,first_model\n";
-    auto quoted = [](QString s) { return '"' + s.replace('"', "\"\"") + '"'; };
-    sizing::TEngineContext ctx = e.ctx();
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        ++lineNo;
-        if (line.trimmed().isEmpty()) continue;
-        auto c = sizing::ConditionsFromCsv(*header, sizing::SplitCsvLine(line));
-        if (c) {
-            if (auto valid = e.check(*c); !valid) c = std::unexpected(valid.error());
-        }
-        if (!c) {
-            out << "error,0," << quoted(QStringLiteral("line %1: %2").arg(lineNo).arg(c.error())) << '\n';
-            continue;
-        }
-        QString filter;
-        const int code = sizing::SelectByConditions(ctx, *c, filter);
-        // A statement that failed makes every answer of this database doubtful: the run ends.
-        if (!ctx.QueryFailure.isEmpty()) {
-            out.flush();
-            return Fail(QStringLiteral("line %1: %2").arg(lineNo).arg(ctx.QueryFailure));
-        }
-        int count = 0;
-        QString first;
-        // On success the engine leaves exactly the suitable rows in the query result.
-        if (code == 0) {
-            count = e.queryResult.rowCount();
-            first = e.queryResult.value(0, "Model_No").toString();
-        }
-        out << code << ',' << count << ',' << quoted(first) << '\n';
-    }
-    out.flush();
-    if (in.status() != QTextStream::Ok)
-        return Fail(QStringLiteral("%1: reading stopped after line %2").arg(path, QString::number(lineNo)),
-                    2);
-    return 0;
-}
-
 // The language file of a language name; a name that is none of the
 // program's languages (a path, say) names no file.
 QString languageFile(const QString& language)
@@ -206,6 +159,88 @@ struct ResultView {
     }
     int scheme() const { return settings.DefaultSchemeID; }
 };
+
+struct ActuatorReport;
+std::expected<ActuatorReport, QString> actuatorReport(Engine& e, const sizing::TConditionJudge& c,
+                                                      const QString& model, int workMode, const ResultView& view);
+// The selection report of one sized CSV line, written into folder; the file.
+std::expected<QString, QString> lineReport(Engine& e, const sizing::TConditionJudge& c, const QString& model,
+                                           int lineNo, const QString& folder, const ResultView& view);
+
+int selectCsv(Engine& e, const QString& path, const QString& pdfDir)
+{
+    std::unique_ptr<ResultView> view;
+    if (!pdfDir.isEmpty()) {
+        if (!QFileInfo(pdfDir).isDir() && !QDir().mkpath(pdfDir))
+            return Fail("cannot make the folder " + pdfDir + " for the reports");
+        view = std::make_unique<ResultView>(*e.dm);
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read the CSV file " + path, 2);
+    QTextStream in(&f);
+    int lineNo = 0;
+    QString headerLine;
+    while (!in.atEnd() && headerLine.trimmed().isEmpty()) {
+        headerLine = in.readLine();
+        ++lineNo;
+    }
+    if (headerLine.trimmed().isEmpty()) return Fail(path + ": no header line", 2);
+    const auto header = sizing::ConditionsCsvHeader(sizing::SplitCsvLine(headerLine));
+    if (!header)
+        return Fail(QStringLiteral("%1: line %2: %3").arg(path, QString::number(lineNo), header.error()), 2);
+    QTextStream out(stdout);
+    out << "code,models,first_model" << (view ? ",pdf" : "") << '\n';
+    auto quoted = [](QString s) { return '"' + s.replace('"', "\"\"") + '"'; };
+    sizing::TEngineContext ctx = e.ctx();
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        ++lineNo;
+        if (line.trimmed().isEmpty()) continue;
+        auto c = sizing::ConditionsFromCsv(*header, sizing::SplitCsvLine(line));
+        if (c) {
+            if (auto valid = e.check(*c); !valid) c = std::unexpected(valid.error());
+        }
+        if (!c) {
+            out << "error,0," << quoted(QStringLiteral("line %1: %2").arg(lineNo).arg(c.error()))
+                << (view ? "," : "") << '\n';
+            continue;
+        }
+        QString filter;
+        const int code = sizing::SelectByConditions(ctx, *c, filter);
+        // A statement that failed makes every answer of this database doubtful: the run ends.
+        if (!ctx.QueryFailure.isEmpty()) {
+            out.flush();
+            return Fail(QStringLiteral("line %1: %2").arg(lineNo).arg(ctx.QueryFailure));
+        }
+        int count = 0;
+        QString first;
+        // On success the engine leaves exactly the suitable rows in the query result.
+        if (code == 0) {
+            count = e.queryResult.rowCount();
+            first = e.queryResult.value(0, "Model_No").toString();
+        }
+        out << code << ',' << count << ',' << quoted(first);
+        if (view) {
+            QString file;
+            if (code == 0) {
+                const auto written = lineReport(e, *c, first, lineNo, pdfDir, *view);
+                if (!written) {
+                    out << '\n';
+                    out.flush();
+                    return Fail(QStringLiteral("line %1: %2").arg(lineNo).arg(written.error()));
+                }
+                file = *written;
+            }
+            out << ',' << quoted(file);
+        }
+        out << '\n';
+    }
+    out.flush();
+    if (in.status() != QTextStream::Ok)
+        return Fail(QStringLiteral("%1: reading stopped after line %2").arg(path, QString::number(lineNo)),
+                    2);
+    return 0;
+}
 
 // A value and its unit caption as a field of the result page shows them.
 QJsonObject shownJson(const ResultView& view, sizing::TUnitBinding binding, double x)
@@ -308,6 +343,83 @@ int result(Engine& e, const sizing::TConditionJudge& c, const QString& model, in
     return 0;
 }
 
+// The report record of model for c as the print dialog gets it from the
+// result page right after the page was shown, in the default scheme.
+struct ActuatorReport {
+    sizing::TPrintPara para;
+    std::optional<sizing::TMotionResult> motion;
+    QString version;
+};
+
+std::expected<ActuatorReport, QString> actuatorReport(Engine& e, const sizing::TConditionJudge& c,
+                                                      const QString& model, int workMode, const ResultView& view)
+{
+    sizing::TResultOptions options;
+    options.WorkMode = workMode;
+    options.StartPointModulus = view.settings.StartPointModulus;
+    options.StartSelectModulus = view.settings.StartSelectModulus;
+    options.RangeSeparator = view.rangeSeparator();
+    sizing::TEngineContext ctx = e.ctx();
+    sizing::TResultModel result(ctx, options);
+    if (!result.Open(model)) {
+        if (!ctx.QueryFailure.isEmpty()) return std::unexpected(ctx.QueryFailure);
+        return std::unexpected("no model " + sizing::EchoText(model) + " in the database");
+    }
+    result.SetRowUnits(sizing::SchemeRowUnits(view.units, view.scheme()));
+    result.FillResultRows(c);
+    if (!result.QueryFailure().isEmpty()) return std::unexpected(result.QueryFailure());
+    const sizing::TWorkingValues working = result.InitialWorkingValues(c);
+    result.CalcMotionTimes(working, c.Use == 1);
+
+    sizing::TActuatorReportSource source;
+    source.Lan = view.language();
+    source.Units = &view.units;
+    source.SchemeId = view.scheme();
+    if (source.Lan) {
+        source.Title = sizing::WorkTitleText(*source.Lan, workMode);
+        source.Texts = sizing::ActuatorConditionTexts(*source.Lan, c);
+    }
+    source.WorkMode = workMode;
+    source.Condition = c;
+    source.Model = &result;
+    source.Device = sizing::ActuatorDeviceTexts(result.ModelRecord(), result.Controller().value_or(QString()),
+                                                options.RangeSeparator, source.Lan);
+    source.RangeSeparator = options.RangeSeparator;
+    source.Working = working;
+    source.PagePushing = c.Use == 1;
+    ActuatorReport out;
+    out.para = sizing::ActuatorReportData(source);
+    if (result.Motion() && *result.Motion()) out.motion = **result.Motion();
+    out.version = view.settings.Version;
+    return out;
+}
+
+std::expected<QString, QString> lineReport(Engine& e, const sizing::TConditionJudge& c, const QString& model,
+                                           int lineNo, const QString& folder, const ResultView& view)
+{
+    auto r = actuatorReport(e, c, model, 0, view);
+    if (!r) return std::unexpected(r.error());
+    // A model number names the file only with the characters a file name may hold.
+    QString name = model;
+    for (QChar& ch : name)
+        if (!ch.isLetterOrNumber() && ch != '-' && ch != '_') ch = '_';
+    ReportRequest request;
+    request.date = QDate::currentDate().toString("yyyy-MM-dd");
+    request.pdf = QDir(folder).filePath(QStringLiteral("line%1-%2.pdf").arg(lineNo).arg(name));
+    return writeReportFile(r->para, request, r->motion ? &*r->motion : nullptr, view.language(),
+                           QStringLiteral("FrmResult"), r->version);
+}
+
+int report(Engine& e, const sizing::TConditionJudge& c, const QString& model, int workMode,
+           const ReportRequest& request)
+{
+    const ResultView view(*e.dm);
+    auto r = actuatorReport(e, c, model, workMode, view);
+    if (!r) return Fail(r.error());
+    return writeReport(r->para, request, r->motion ? &*r->motion : nullptr, view.language(),
+                       QStringLiteral("FrmResult"), r->version);
+}
+
 } // namespace
 
 int Actuator(const Options& o)
@@ -315,7 +427,7 @@ int Actuator(const Options& o)
     QStringList args = o.rest;
     if (args.isEmpty()) return Fail("actuator needs select, check or result", 2);
     const QString sub = args.takeFirst();
-    auto opts = namedOptions(args, {"conditions", "model", "mode", "csv"});
+    auto opts = namedOptions(args, QStringList{"conditions", "model", "mode", "csv", "pdf-dir"} + ReportOptionNames);
     if (!opts) return Fail(opts.error(), 2);
     auto engine = openEngine(o);
     if (!engine) return Fail(engine.error());
@@ -323,9 +435,14 @@ int Actuator(const Options& o)
     sizing::TEngineContext ctx = e.ctx();
 
     if (sub == "select" && opts->contains("csv")) {
-        if (opts->size() != 1) return Fail("--csv takes no other option", 2);
-        return selectCsv(e, opts->value("csv"));
+        const bool pdfs = opts->contains("pdf-dir");
+        if (opts->size() != (pdfs ? 2 : 1)) return Fail("--csv takes no other option but --pdf-dir", 2);
+        return selectCsv(e, opts->value("csv"), opts->value("pdf-dir"));
     }
+    if (opts->contains("pdf-dir")) return Fail("--pdf-dir goes with select --csv", 2);
+    const bool reportAsked = std::any_of(ReportOptionNames.begin(), ReportOptionNames.end(),
+                                         [&](const QString& n) { return opts->contains(n); });
+    if (reportAsked && sub != "report") return Fail("--pdf, --html and their options go with report", 2);
     if (!opts->contains("conditions")) return Fail("--conditions is missing", 2);
     auto c = readConditions(opts->value("conditions"));
     if (!c) return Fail(c.error(), 2);
@@ -345,7 +462,7 @@ int Actuator(const Options& o)
     }
     if (!opts->contains("model")) return Fail("--model is missing", 2);
     const QString model = opts->value("model");
-    if (sub != "check" && sub != "result")
+    if (sub != "check" && sub != "result" && sub != "report")
         return Fail("unknown actuator command: " + sizing::EchoText(sub), 2);
     // A model of another type would be judged by the wrong rules (and pass).
     if (auto m = sizing::CheckModelInCatalogue(*e.dm, *c, model); !m) return Fail("--" + m.error(), 2);
@@ -355,10 +472,13 @@ int Actuator(const Options& o)
         PrintJson(QJsonObject{{"code", code}});
         return 0;
     }
-    if (sub == "result") {
+    if (sub == "result" || sub == "report") {
         const QString mode = opts->value("mode", "0");
         if (mode != "0" && mode != "3") return Fail("--mode must be 0 (selection) or 3 (check)", 2);
-        return result(e, *c, model, mode.toInt());
+        if (sub == "result") return result(e, *c, model, mode.toInt());
+        auto request = reportRequest(*opts);
+        if (!request) return Fail(request.error(), 2);
+        return report(e, *c, model, mode.toInt(), *request);
     }
     return Fail("unknown actuator command: " + sizing::EchoText(sub), 2);
 }

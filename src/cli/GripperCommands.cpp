@@ -1,13 +1,20 @@
 // korimo-size gripper …: the gripper engine without a window.
 #include "cli/Commands.h"
 
+#include "cli/ReportOutput.h"
+
 #include "sizing/actuator/ConditionsJson.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/gripper/GripperConditions.h"
 #include "sizing/gripper/GripperEngine.h"
+#include "sizing/core/SystemSettings.h"
+#include "sizing/gripper/GripperMotion.h"
 #include "sizing/locale/UnitManage.h"
+#include "sizing/locale/XMLLan.h"
+#include "sizing/report/GripperReport.h"
+#include "sizing/report/ReportTitle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,20 +167,79 @@ int evaluate(GripperRun& run, const QHash<QString, QString>& opts)
     return 0;
 }
 
+// The report of model for the conditions as the print dialog gets it from the
+// result page right after the page was shown, in the default scheme: the
+// load groups with a value count as given, the motion section as it starts.
+int report(GripperRun& run, const QHash<QString, QString>& opts)
+{
+    if (!opts.contains("model")) return Fail("--model is missing", 2);
+    const QString mode = opts.value("mode", "0");
+    if (mode != "0" && mode != "3") return Fail("--mode must be 0 (selection) or 3 (check)", 2);
+    const bool check = mode == "3";
+    auto request = reportRequest(opts);
+    if (!request) return Fail(request.error(), 2);
+    const QString model = opts.value("model");
+    auto c = readConditions(run, opts.value("conditions"),
+                            check ? sizing::TGripperMode::Check : sizing::TGripperMode::Selection);
+    if (!c) return Fail(c.error(), 2);
+    c->Model = model;
+
+    sizing::TGripperContext& ctx = *run.ctx;
+    ctx.ClearFailure();
+    if (!ctx.ExecuteQuery(sizing::GripperModelSql(model))) return Fail(ctx.QueryFailure);
+    sizing::DataTable& row = run.queryResult;
+    if (row.eof()) return Fail("--model: no model \"" + sizing::EchoText(model) + "\" in table Gurippa", 2);
+    if (row.asString("SERIES_ID") != c->Series)
+        return Fail("--model: \"" + sizing::EchoText(model) + "\" is no model of series " + c->Series, 2);
+    const sizing::TGripperModelTexts texts = sizing::TGripperModelTexts::FromRow(row);
+    const sizing::TGripperMotionRow motionRow{row.asFloat("SP_MAX"), row.asFloat("STR_ALL"), row.asFloat("OA_SP_MIN"),
+                                              row.asFloat("OA_SP_MAX")};
+    if (auto traced = sizing::TraceGripJudgement(ctx, *c); !traced) return Fail(traced.error());
+    const auto e = sizing::EvaluateGripperModel(ctx, *c);
+    if (!e) return Fail(e.error());
+
+    const sizing::ResultSettings settings =
+        sizing::ReadResultSettings(sizing::SystemIniPath(sizing::ProgramFolder()));
+    const sizing::TXMLLan lan(defaultLanguageFile());
+    const sizing::TXMLLan* language = lan.isLoaded() ? &lan : nullptr;
+    const int workMode = check ? 5 : 2;
+    sizing::TGripperReportSource source;
+    source.Lan = language;
+    source.Units = run.units.get();
+    source.SchemeId = settings.DefaultSchemeID;
+    if (language) source.Title = sizing::WorkTitleText(*language, workMode);
+    source.Check = check;
+    source.Condition = *c;
+    source.LoadsChecked = {c->Fv != 0, c->MP_F != 0 || c->MP_L != 0, c->MY_F != 0 || c->MY_H != 0,
+                           c->MR_F != 0 || c->MR_L != 0};
+    source.Model = texts;
+    source.Evaluation = *e;
+    const sizing::TGripperMotionStart start = sizing::DefaultGripperMotion(*run.units, source.SchemeId, motionRow);
+    source.Motion = start.Input;
+    source.MotionTexts = start.Texts;
+    const sizing::TMotionOutcome motion =
+        sizing::CalcGripperPositioning(start.Input.V, start.Input.a, start.Input.d, start.Input.S);
+    if (motion) source.MotionResult = *motion;
+    return writeReport(sizing::GripperReportData(source), *request, motion ? &*motion : nullptr, language,
+                       QStringLiteral("FrmGurippaSelect"), settings.Version);
+}
+
 } // namespace
 
 int Gripper(const Options& o)
 {
     QStringList args = o.rest;
-    if (args.isEmpty()) return Fail("gripper needs select or evaluate", 2);
+    if (args.isEmpty()) return Fail("gripper needs select, evaluate or report", 2);
     const QString sub = args.takeFirst();
-    if (sub != "select" && sub != "evaluate")
+    if (sub != "select" && sub != "evaluate" && sub != "report")
         return Fail("unknown gripper command: " + sizing::EchoText(sub), 2);
-    auto opts = namedOptions(args, {"conditions", "model"});
+    auto opts = sub == "report" ? namedOptions(args, QStringList{"conditions", "model", "mode"} + ReportOptionNames)
+                                : namedOptions(args, {"conditions", "model"});
     if (!opts) return Fail(opts.error(), 2);
     if (!opts->contains("conditions")) return Fail("--conditions is missing", 2);
     auto run = openRun(o);
     if (!run) return Fail(run.error());
+    if (sub == "report") return report(**run, *opts);
     return sub == "select" ? select(**run, *opts) : evaluate(**run, *opts);
 }
 

@@ -44,19 +44,17 @@ QFont pointFont(const QPainter& p, double points, bool bold)
     return unitFont(p, points * 96.0 / 72.0, bold);
 }
 
-void paintText(QPainter& p, const sizing::TReportText& t)
-{
-    if (t.Text.isEmpty()) return;
-    QString text = t.Text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+// Lays text out at points; the height it takes (wrapped) or the width of its
+// widest line (unwrapped).
+struct TLaidOut {
+    double height = 0;
+    double width = 0;
+    int lines = 0;
+};
 
-    QTextLayout layout(text, pointFont(p, t.PointSize, t.Bold), p.device());
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(t.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+TLaidOut layOut(QTextLayout& layout, const sizing::TReportText& t)
+{
+    TLaidOut size;
     layout.beginLayout();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -71,10 +69,46 @@ void paintText(QPainter& p, const sizing::TReportText& t)
             x = (t.Rect.width() - width) / 2;
         line.setPosition(QPointF(x, y));
         y += line.height();
+        size.width = std::max(size.width, width);
+        ++size.lines;
     }
     layout.endLayout();
-    p.setPen(ink(t.Colour));
-    layout.draw(&p, t.Rect.topLeft());
+    size.height = y;
+    return size;
+}
+
+void paintText(QPainter& p, const sizing::TReportText& t)
+{
+    if (t.Text.isEmpty()) return;
+    QString text = t.Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(t.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    // A text a little too large for its box gets a smaller font rather than
+    // running into its neighbours: a wrapped one until its lines fit the
+    // box's height, a single line until it fits the box's width (down to
+    // three quarters of its size; beyond that it runs over).
+    const bool multiLine = text.contains(QChar::LineSeparator);
+    double points = t.PointSize;
+    for (;;) {
+        QTextLayout layout(text, pointFont(p, points, t.Bold), p.device());
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        const TLaidOut size = layOut(layout, t);
+        // One line always fits: a box is as high as one line of its size.
+        const bool tooHigh = t.WordWrap && !multiLine && size.lines > 1 && size.height > t.Rect.height() + 0.5;
+        const bool tooWide = !t.WordWrap && !multiLine && t.Rect.width() > 0 && size.width > t.Rect.width() + 0.5;
+        if ((tooHigh || tooWide) && points - 0.25 >= t.PointSize * 0.75) {
+            points -= 0.25;
+            continue;
+        }
+        p.setPen(ink(t.Colour));
+        layout.draw(&p, t.Rect.topLeft());
+        return;
+    }
 }
 
 QPen linePen(double width, const sizing::TReportColour& colour)

@@ -7,13 +7,18 @@
 #include "gui/gripper/GripperMotionPanel.h"
 #include "gui/gripper/GripperResultPage.h"
 #include "gui/locale/SpeedButtonEx.h"
+#include "gui/report/FrmPrint.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/gripper/GripperConditions.h"
+#include "sizing/report/ReportTitle.h"
+#include "sizing/report/ReportPage.h"
 #include "sizing/report/GripperReport.h"
 #include "sizing/report/PrintPara.h"
+#include "support/CliRun.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
@@ -26,6 +31,8 @@
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QFile>
+#include <QJsonDocument>
+#include <QDate>
 #include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -728,6 +735,53 @@ TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
         const QImage chart(para.ChartFile, "BMP");
         EXPECT_EQ(chart.size(), TGripperResultPage::ChartPictureSize());
         EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The same result printed from the screen and from the command line gives the
+// same page: the report's HTML, texts and places, compared whole.
+TEST_F(FrmGurippaSelectTest, TheCommandLineReportIsThePagesReport)
+{
+    for (int mode : {wmGurippaSelect, wmGurippaCalculat}) {
+        SCOPED_TRACE(mode);
+        open(mode);
+        if (mode == wmGurippaCalculat) box("CBModel")->setCurrentIndex(box("CBModel")->count() - 1);
+        enter("CBMass", "0.05");
+        enter("CBFriction", "0.2");
+        next();
+        ASSERT_EQ(screen->PageIndex(), TFrmGurippaSelect::PgExtCondition);
+        check("KBMoment_Pitch", true);
+        enter("RetMP_F", "1");
+        enter("RetMP_L", "10");
+        next2();
+        TGripperResultPage* page = screen->ResultPage();
+        ASSERT_EQ(page->State(), TGripperResultPage::TState::Shown);
+
+        sizing::TPrintPara para = page->ReportData();
+        // The test host has a title of its own; the main window's is the library's.
+        para.Title = sizing::WorkTitleText(sizing::BaseClass()->Lan(), mode);
+        TFrmPrint dialog(para);
+        dialog.SetInputs("Line <4> & co", "Maren", "Checked.");
+        const QString screenHtml = sizing::ReportHtml(dialog.Page());
+
+        QTemporaryDir out;
+        QFile conditions(out.filePath("conditions.json"));
+        ASSERT_TRUE(conditions.open(QIODevice::WriteOnly));
+        conditions.write(QJsonDocument(sizing::GripperConditionsToJson(s_flow->Condition())).toJson());
+        conditions.close();
+        const testsupport::CliRun run = testsupport::runCli(
+            {"--home", s_dir->path(), "gripper", "report", "--conditions", conditions.fileName(), "--model",
+             page->ModelNo(), "--mode", mode == wmGurippaCalculat ? "3" : "0", "--html",
+             out.filePath("cli.html"), "--caption", "Line <4> & co", "--user", "Maren", "--remarks", "Checked.",
+             "--date", QDate::currentDate().toString("yyyy-MM-dd")});
+        ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+        QFile cli(out.filePath("cli.html"));
+        ASSERT_TRUE(cli.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(cli.readAll()), screenHtml);
     }
 }
 

@@ -170,11 +170,17 @@ TEST_F(FrmPrintTest, SavePathChecksTheNamesInOrder)
         dialog.btnOkClick();
         EXPECT_EQ(dialog.PathChosen(), c.chosen);
         const QStringList boxes = TakeNonInteractiveLog();
-        if (*c.message)
+        if (*c.message) {
             ASSERT_FALSE(boxes.isEmpty()) << c.message;
-        if (*c.message) EXPECT_TRUE(boxes.first().contains(c.message)) << boxes.first().toStdString();
-        if (!*c.message) EXPECT_TRUE(boxes.isEmpty());
-        if (c.chosen) EXPECT_EQ(QDir::fromNativeSeparators(dialog.ReportFile()), QDir(dir.path()).filePath(c.folder + "/report.html"));
+            EXPECT_TRUE(boxes.first().contains(c.message)) << boxes.first().toStdString();
+        }
+        else {
+            EXPECT_TRUE(boxes.isEmpty());
+        }
+        if (c.chosen) {
+            EXPECT_EQ(QDir::fromNativeSeparators(dialog.ReportFile()),
+                      QDir(dir.path()).filePath(c.folder + "/report.html"));
+        }
     }
 }
 

@@ -7,23 +7,31 @@
 #include "gui/core/SkinButton.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/output/TimeChart.h"
+#include "gui/report/FrmPrint.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/ConditionsJson.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/NumberText.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/ActuatorReport.h"
 #include "sizing/report/PrintPara.h"
+#include "sizing/report/ReportPage.h"
+#include "sizing/report/ReportTitle.h"
+#include "support/CliRun.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonDocument>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -898,5 +906,50 @@ TEST_F(FrmResultTest, TheReportRecordRepeatsThePage)
         }
         ASSERT_FALSE(para.ChartFile.isEmpty());
         EXPECT_FALSE(QImage(para.ChartFile, "BMP").isNull());
+    }
+}
+
+// The same result printed from the page and from the command line gives the
+// same page: the report's HTML, texts and places, compared whole.
+TEST_F(FrmResultTest, TheCommandLineReportIsThePagesReport)
+{
+    const struct {
+        const char* name;
+        int mode;
+        sizing::TConditionJudge select;
+        int conditionCase;
+    } cases[] = {
+        {"rod transfer, selection", wmActuatorSelect, RodTransfer(), 1},
+        {"rod pushing, check", wmActuatorCalculat, RodPushing(), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrmResult* page = Open(c.mode, c.select, c.conditionCase);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->HasModel());
+        const sizing::TXMLLan& lan = sizing::BaseClass()->Lan();
+        const sizing::TConditionJudge shown = sizing::BaseClass()->ConditionJudge;
+        // The condition screen's texts, as it would have left them.
+        app->ActuatorTexts() = sizing::ActuatorConditionTexts(lan, shown);
+
+        sizing::TPrintPara para = page->ReportData();
+        para.Title = sizing::WorkTitleText(lan, c.mode);
+        TFrmPrint dialog(para);
+        dialog.SetInputs("Press <4> & co", "Maren", "Checked.");
+        const QString pageHtml = sizing::ReportHtml(dialog.Page());
+
+        QTemporaryDir out;
+        QFile conditions(out.filePath("conditions.json"));
+        ASSERT_TRUE(conditions.open(QIODevice::WriteOnly));
+        conditions.write(QJsonDocument(sizing::ConditionsToJson(shown)).toJson());
+        conditions.close();
+        const testsupport::CliRun run = testsupport::runCli(
+            {"--home", dir.path(), "actuator", "report", "--conditions", conditions.fileName(), "--model", model,
+             "--mode", QString::number(c.mode), "--html", out.filePath("cli.html"), "--caption", "Press <4> & co",
+             "--user", "Maren", "--remarks", "Checked.", "--date", QDate::currentDate().toString("yyyy-MM-dd")});
+        ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+        QFile cli(out.filePath("cli.html"));
+        ASSERT_TRUE(cli.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(cli.readAll()), pageHtml);
     }
 }

@@ -7,6 +7,7 @@
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/report/ReportTitle.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -256,6 +257,8 @@ TEST_F(MainShellTest, ModeButtonsSetTheWorkModeAndTheHintOfNew)
             EXPECT_EQ(shell->ModeButton(mode)->DownIn(), mode == c.mode) << c.button << " mode " << mode;
         EXPECT_EQ(skbNew->Hint(), text(c.hint)) << c.button;
         EXPECT_FALSE(skbNew->Hint().isEmpty());
+        // Reports made without the window carry the same title.
+        EXPECT_EQ(shell->WorkTitle(), sizing::WorkTitleText(sizing::BaseClass()->Lan(), c.mode)) << c.button;
     }
     for (const char* rotary : {"skbRotarySelect", "skbRotaryCalculat"}) {
         EXPECT_FALSE(child<TSkinButton>(rotary)->isVisible()) << rotary;

@@ -430,3 +430,20 @@ TEST(ReportPage, HtmlLeavesOutPicturesWhoseNameIsNoFileName)
 }
 
 } // namespace
+
+// The gripper hands over a list of fixed length, filled from the top: the
+// places left empty write nothing, and the entries keep their places.
+TEST(ReportPage, EmptyListPlacesWriteNothing)
+{
+    sizing::TPrintPara p = testsupport::SampleReport();
+    p.Inputs = {{"Stroke", "", "2.0mm", ""}, {}, {}};
+    const sizing::TReportPage page = sizing::LayoutReport(p, "1.0");
+    int colons = 0;
+    for (const sizing::TReportText& t : page.Texts)
+        if (t.Text == ":") ++colons;
+    EXPECT_EQ(colons, 0);
+    const auto stroke = std::find_if(page.Texts.begin(), page.Texts.end(),
+                                     [](const sizing::TReportText& t) { return t.Text == "Stroke:"; });
+    ASSERT_NE(stroke, page.Texts.end());
+    EXPECT_DOUBLE_EQ(stroke->Rect.top(), 140 + 25);
+}

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +43,9 @@ QString messageText(const QString& key)
 
 QString documentsFolder()
 {
+    // A documents folder that was never made is no place to start in.
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
 }
 
 } // namespace
@@ -191,25 +193,13 @@ void TFrmPrint::ShowFailure(const QString& reason)
                    this);
 }
 
-namespace {
-
-TPageSource reportPages(const sizing::TReportPage& page)
-{
-    TPageSource pages;
-    pages.PageCount = 1;
-    pages.PageSize = QSizeF(page.Size.width(), page.Size.height());
-    pages.PaintPage = [page](QPainter& p, int) { render::PaintReportPage(p, page); };
-    return pages;
-}
-
-} // namespace
 
 void TFrmPrint::BtnPreviewClick()
 {
     QString why;
     TOutputModule* output = OutputModule(&why);
     if (!output) return ShowFailure(why);
-    const TOutputResult r = output->Preview(reportPages(Page()), this);
+    const TOutputResult r = output->Preview(ReportPages(Page()), this);
     if (!r && !r.error().Cancelled) ShowFailure(r.error().Reason);
 }
 
@@ -218,7 +208,7 @@ void TFrmPrint::BtnPrintClick()
     QString why;
     TOutputModule* output = OutputModule(&why);
     if (!output) return ShowFailure(why);
-    const TOutputResult r = output->Print(reportPages(Page()), this);
+    const TOutputResult r = output->Print(ReportPages(Page()), this);
     if (!r && !r.error().Cancelled) ShowFailure(r.error().Reason);
 }
 

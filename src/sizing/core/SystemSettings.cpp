@@ -118,6 +118,7 @@ ResultSettings ReadResultSettings(const QString& iniPath)
     s.DefaultSchemeID = ini.ReadInteger(System, "DefaultSchemeID", s.DefaultSchemeID);
     s.DefaultLanguage = ini.ReadString(System, "DefaultLanguage", s.DefaultLanguage);
     s.TestDataVisible = ini.ReadInteger(System, "TESTDATAVISIBLE", s.TestDataVisible);
+    s.Version = ini.ReadString(System, "Version", s.Version);
     return s;
 }
 

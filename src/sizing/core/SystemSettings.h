@@ -29,6 +29,7 @@ struct ResultSettings {
     int DefaultSchemeID = 0;
     QString DefaultLanguage = "English";
     int TestDataVisible = 0;
+    QString Version; // the program's version text, as reports show it
 };
 ResultSettings ReadResultSettings(const QString& iniPath);
 
