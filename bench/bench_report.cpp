@@ -2,6 +2,8 @@
 // A4 PDF with its chart picture (what an export costs), beside the same page
 // drawn once into a 794 × 1123 picture (the floor: the painting alone, with no
 // file and no PDF). Layout alone is given too, to show it costs next to nothing.
+// BM_CsvToPdfs runs korimo-size on a CSV file of sized lines with --pdf-dir:
+// one report per line, start to end, given as pages per second.
 //
 //   build/bench/bench_report --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "render/ChartPainter.h"
@@ -9,7 +11,10 @@
 #include "render/ReportPainter.h"
 #include "sizing/report/ReportPage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -106,8 +111,32 @@ void BM_LayoutOnly(benchmark::State& state)
     }
 }
 
+void BM_CsvToPdfs(benchmark::State& state)
+{
+    constexpr int Lines = 20;
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("apps.csv"));
+    if (!csv.open(QIODevice::WriteOnly)) return state.SkipWithError("no CSV file");
+    csv.write("Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n");
+    for (int i = 0; i < Lines; ++i)
+        csv.write(QStringLiteral("QDR,1,25,%1,%1,0,0,200,%2,3000,3000,1\n").arg(50 + 50 * (i % 4)).arg(1 + i % 5).toUtf8());
+    csv.close();
+    int pages = 0;
+    for (auto _ : state) {
+        QDir(dir.filePath("pdfs")).removeRecursively();
+        QProcess run;
+        run.start(QStringLiteral(KORIMO_PROGRAM_DIR "/korimo-size"),
+                  {"actuator", "select", "--csv", csv.fileName(), "--pdf-dir", dir.filePath("pdfs")});
+        if (!run.waitForFinished(600000) || run.exitCode() != 0) return state.SkipWithError("korimo-size failed");
+        pages += int(QDir(dir.filePath("pdfs")).entryList({"*.pdf"}, QDir::Files).size());
+    }
+    state.SetItemsProcessed(pages);
+    state.counters["pages"] = double(pages) / double(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_CsvToPdfs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond);
