@@ -119,7 +119,10 @@ void BM_CsvToPdfs(benchmark::State& state)
     if (!csv.open(QIODevice::WriteOnly)) return state.SkipWithError("no CSV file");
     csv.write("Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n");
     for (int i = 0; i < Lines; ++i)
-        csv.write(QStringLiteral("QDR,1,25,%1,%1,0,0,200,%2,3000,3000,1\n").arg(50 + 50 * (i % 4)).arg(1 + i % 5).toUtf8());
+        csv.write(QStringLiteral("QDR,1,25,%1,%1,0,0,200,%2,3000,3000,1\n")
+                      .arg(50 + 50 * (i % 4))
+                      .arg(1 + i % 5)
+                      .toUtf8());
     csv.close();
     int pages = 0;
     for (auto _ : state) {
@@ -127,7 +130,8 @@ void BM_CsvToPdfs(benchmark::State& state)
         QProcess run;
         run.start(QStringLiteral(KORIMO_PROGRAM_DIR "/korimo-size"),
                   {"actuator", "select", "--csv", csv.fileName(), "--pdf-dir", dir.filePath("pdfs")});
-        if (!run.waitForFinished(600000) || run.exitCode() != 0) return state.SkipWithError("korimo-size failed");
+        if (!run.waitForFinished(600000) || run.exitCode() != 0)
+            return state.SkipWithError("korimo-size failed");
         pages += int(QDir(dir.filePath("pdfs")).entryList({"*.pdf"}, QDir::Files).size());
     }
     state.SetItemsProcessed(pages);

@@ -22,19 +22,19 @@
 #include "sizing/result/ResultModel.h"
 #include "sizing/result/ResultUnits.h"
 
-#include <QFile>
-#include <QDir>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLocale>
 #include <QSet>
 #include <QTextStream>
-#include <cmath>
-#include <optional>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace cli {
 
@@ -162,7 +162,8 @@ struct ResultView {
 
 struct ActuatorReport;
 std::expected<ActuatorReport, QString> actuatorReport(Engine& e, const sizing::TConditionJudge& c,
-                                                      const QString& model, int workMode, const ResultView& view);
+                                                      const QString& model, int workMode,
+                                                      const ResultView& view);
 // The selection report of one sized CSV line, written into folder; the file.
 std::expected<QString, QString> lineReport(Engine& e, const sizing::TConditionJudge& c, const QString& model,
                                            int lineNo, const QString& folder, const ResultView& view);
@@ -352,7 +353,8 @@ struct ActuatorReport {
 };
 
 std::expected<ActuatorReport, QString> actuatorReport(Engine& e, const sizing::TConditionJudge& c,
-                                                      const QString& model, int workMode, const ResultView& view)
+                                                      const QString& model, int workMode,
+                                                      const ResultView& view)
 {
     sizing::TResultOptions options;
     options.WorkMode = workMode;
@@ -427,7 +429,8 @@ int Actuator(const Options& o)
     QStringList args = o.rest;
     if (args.isEmpty()) return Fail("actuator needs select, check or result", 2);
     const QString sub = args.takeFirst();
-    auto opts = namedOptions(args, QStringList{"conditions", "model", "mode", "csv", "pdf-dir"} + ReportOptionNames);
+    auto opts =
+        namedOptions(args, QStringList{"conditions", "model", "mode", "csv", "pdf-dir"} + ReportOptionNames);
     if (!opts) return Fail(opts.error(), 2);
     auto engine = openEngine(o);
     if (!engine) return Fail(engine.error());

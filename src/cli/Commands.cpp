@@ -18,22 +18,23 @@ namespace cli {
 
 namespace {
 
-constexpr const char* Usage = "usage: korimo-size [--home DIR] [--db FILE] COMMAND\n"
-                              "  info\n"
-                              "  actuator select --conditions FILE.json | --csv FILE.csv\n"
-                              "  actuator check --conditions FILE.json --model M\n"
-                              "  actuator result --conditions FILE.json --model M [--mode 0|3]\n"
-                              "  actuator report --conditions FILE.json --model M [--mode 0|3] (--pdf FILE | --html FILE)\n"
-                              "      [--caption T] [--user T] [--date YYYY-MM-DD] [--remarks T]\n"
-                              "  actuator select --csv FILE.csv --pdf-dir DIR\n"
-                              "  motion transfer --V v --S s --a1 a --a2 d [--rest r]\n"
-                              "  motion pushing --Vp vp --P p --S s --V v --a1 a --a2 d\n"
-                              "  curve --series S --picture N --curve C --x X\n"
-                              "  gripper select --conditions FILE.json\n"
-                              "  gripper evaluate --conditions FILE.json --model M\n"
-                              "  gripper report --conditions FILE.json --model M [--mode 0|3] (--pdf FILE | --html FILE) ...\n"
-                              "  gripper motion positioning --V v --a a --d d --S s\n"
-                              "  gripper motion pushing --V v --a a --d d --S s --Vp vp --Sp sp";
+constexpr const char* Usage =
+    "usage: korimo-size [--home DIR] [--db FILE] COMMAND\n"
+    "  info\n"
+    "  actuator select --conditions FILE.json | --csv FILE.csv\n"
+    "  actuator check --conditions FILE.json --model M\n"
+    "  actuator result --conditions FILE.json --model M [--mode 0|3]\n"
+    "  actuator report --conditions FILE.json --model M [--mode 0|3] (--pdf FILE | --html FILE)\n"
+    "      [--caption T] [--user T] [--date YYYY-MM-DD] [--remarks T]\n"
+    "  actuator select --csv FILE.csv --pdf-dir DIR\n"
+    "  motion transfer --V v --S s --a1 a --a2 d [--rest r]\n"
+    "  motion pushing --Vp vp --P p --S s --V v --a1 a --a2 d\n"
+    "  curve --series S --picture N --curve C --x X\n"
+    "  gripper select --conditions FILE.json\n"
+    "  gripper evaluate --conditions FILE.json --model M\n"
+    "  gripper report --conditions FILE.json --model M [--mode 0|3] (--pdf FILE | --html FILE) ...\n"
+    "  gripper motion positioning --V v --a a --d d --S s\n"
+    "  gripper motion pushing --V v --a a --d d --S s --Vp vp --Sp sp";
 
 std::expected<Options, QString> parseOptions(const QStringList& args)
 {

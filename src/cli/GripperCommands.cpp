@@ -7,9 +7,9 @@
 #include "sizing/core/DM.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
 #include "sizing/gripper/GripperConditions.h"
 #include "sizing/gripper/GripperEngine.h"
-#include "sizing/core/SystemSettings.h"
 #include "sizing/gripper/GripperMotion.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
@@ -192,8 +192,8 @@ int report(GripperRun& run, const QHash<QString, QString>& opts)
     if (row.asString("SERIES_ID") != c->Series)
         return Fail("--model: \"" + sizing::EchoText(model) + "\" is no model of series " + c->Series, 2);
     const sizing::TGripperModelTexts texts = sizing::TGripperModelTexts::FromRow(row);
-    const sizing::TGripperMotionRow motionRow{row.asFloat("SP_MAX"), row.asFloat("STR_ALL"), row.asFloat("OA_SP_MIN"),
-                                              row.asFloat("OA_SP_MAX")};
+    const sizing::TGripperMotionRow motionRow{row.asFloat("SP_MAX"), row.asFloat("STR_ALL"),
+                                              row.asFloat("OA_SP_MIN"), row.asFloat("OA_SP_MAX")};
     if (auto traced = sizing::TraceGripJudgement(ctx, *c); !traced) return Fail(traced.error());
     const auto e = sizing::EvaluateGripperModel(ctx, *c);
     if (!e) return Fail(e.error());
@@ -214,7 +214,8 @@ int report(GripperRun& run, const QHash<QString, QString>& opts)
                            c->MR_F != 0 || c->MR_L != 0};
     source.Model = texts;
     source.Evaluation = *e;
-    const sizing::TGripperMotionStart start = sizing::DefaultGripperMotion(*run.units, source.SchemeId, motionRow);
+    const sizing::TGripperMotionStart start =
+        sizing::DefaultGripperMotion(*run.units, source.SchemeId, motionRow);
     source.Motion = start.Input;
     source.MotionTexts = start.Texts;
     const sizing::TMotionOutcome motion =
@@ -233,8 +234,9 @@ int Gripper(const Options& o)
     const QString sub = args.takeFirst();
     if (sub != "select" && sub != "evaluate" && sub != "report")
         return Fail("unknown gripper command: " + sizing::EchoText(sub), 2);
-    auto opts = sub == "report" ? namedOptions(args, QStringList{"conditions", "model", "mode"} + ReportOptionNames)
-                                : namedOptions(args, {"conditions", "model"});
+    auto opts = sub == "report"
+                    ? namedOptions(args, QStringList{"conditions", "model", "mode"} + ReportOptionNames)
+                    : namedOptions(args, {"conditions", "model"});
     if (!opts) return Fail(opts.error(), 2);
     if (!opts->contains("conditions")) return Fail("--conditions is missing", 2);
     auto run = openRun(o);

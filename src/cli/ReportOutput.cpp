@@ -25,7 +25,8 @@ render::TChartDescription motionChart(const sizing::TMotionResult& r, const sizi
                                       const QString& screen)
 {
     const auto title = [&](const char* axis) {
-        return lan ? lan->FormText(screen, QStringLiteral("ChartTime.%1.Title.Caption").arg(axis)) : QString();
+        return lan ? lan->FormText(screen, QStringLiteral("ChartTime.%1.Title.Caption").arg(axis))
+                   : QString();
     };
     render::TChartDescription d;
     d.Series = {{"Speed", r.Speed, SpeedColour, 1.5, render::TChartSide::Left},
@@ -56,7 +57,8 @@ std::expected<ReportRequest, QString> reportRequest(const QHash<QString, QString
     r.user = opts.value("user");
     r.remarks = opts.value("remarks");
     r.date = opts.value("date", QDate::currentDate().toString("yyyy-MM-dd"));
-    if (!QDate::fromString(r.date, "yyyy-MM-dd").isValid()) return std::unexpected("--date must be YYYY-MM-DD");
+    if (!QDate::fromString(r.date, "yyyy-MM-dd").isValid())
+        return std::unexpected("--date must be YYYY-MM-DD");
     if (!r.html.isEmpty()) {
         const QString name = QFileInfo(r.html).completeBaseName();
         if (name.isEmpty() || name == "." || name == "..") return std::unexpected("--html needs a file name");
@@ -65,8 +67,9 @@ std::expected<ReportRequest, QString> reportRequest(const QHash<QString, QString
 }
 
 std::expected<QString, QString> writeReportFile(sizing::TPrintPara para, const ReportRequest& r,
-                                               const sizing::TMotionResult* motion, const sizing::TXMLLan* lan,
-                                               const QString& screen, const QString& version)
+                                                const sizing::TMotionResult* motion,
+                                                const sizing::TXMLLan* lan, const QString& screen,
+                                                const QString& version)
 {
     // As the print dialog collects its inputs.
     para.Caption = r.caption.trimmed();
@@ -85,7 +88,8 @@ std::expected<QString, QString> writeReportFile(sizing::TPrintPara para, const R
 
     // The chart picture lives only as long as the report is being written.
     QTemporaryDir pictures;
-    if (!pictures.isValid()) return std::unexpected(QStringLiteral("no temporary folder for the chart picture"));
+    if (!pictures.isValid())
+        return std::unexpected(QStringLiteral("no temporary folder for the chart picture"));
     if (motion) {
         const QString file = pictures.filePath("ChartTime.bmp");
         if (render::ChartPicture(motionChart(*motion, lan, screen), {640, 300}).save(file, "BMP"))

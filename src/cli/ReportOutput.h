@@ -36,10 +36,12 @@ std::expected<ReportRequest, QString> reportRequest(const QHash<QString, QString
 // report's chart picture, lays the page out and writes the PDF or the HTML
 // with its pictures. Prints {"pdf": file} or {"html": file}; an error exits 1.
 std::expected<QString, QString> writeReportFile(sizing::TPrintPara para, const ReportRequest& request,
-                                               const sizing::TMotionResult* motion, const sizing::TXMLLan* lan,
-                                               const QString& screen, const QString& version);
-int writeReport(const sizing::TPrintPara& para, const ReportRequest& request, const sizing::TMotionResult* motion,
-                const sizing::TXMLLan* lan, const QString& screen, const QString& version);
+                                                const sizing::TMotionResult* motion,
+                                                const sizing::TXMLLan* lan, const QString& screen,
+                                                const QString& version);
+int writeReport(const sizing::TPrintPara& para, const ReportRequest& request,
+                const sizing::TMotionResult* motion, const sizing::TXMLLan* lan, const QString& screen,
+                const QString& version);
 
 // The language file of the program folder's default language (unloaded when missing).
 QString defaultLanguageFile();

@@ -99,8 +99,10 @@ void paintText(QPainter& p, const sizing::TReportText& t)
         layout.setCacheEnabled(true);
         const TLaidOut size = layOut(layout, t);
         // One line always fits: a box is as high as one line of its size.
-        const bool tooHigh = t.WordWrap && !multiLine && size.lines > 1 && size.height > t.Rect.height() + 0.5;
-        const bool tooWide = !t.WordWrap && !multiLine && t.Rect.width() > 0 && size.width > t.Rect.width() + 0.5;
+        const bool tooHigh =
+            t.WordWrap && !multiLine && size.lines > 1 && size.height > t.Rect.height() + 0.5;
+        const bool tooWide =
+            !t.WordWrap && !multiLine && t.Rect.width() > 0 && size.width > t.Rect.width() + 0.5;
         if ((tooHigh || tooWide) && points - 0.25 >= t.PointSize * 0.75) {
             points -= 0.25;
             continue;

@@ -24,7 +24,10 @@ constexpr const char* GripWork =
 
 class CliReport : public ::testing::Test {
   protected:
-    QString file(const char* name, const char* text) { return testsupport::writeFile(dir.path(), name, text); }
+    QString file(const char* name, const char* text)
+    {
+        return testsupport::writeFile(dir.path(), name, text);
+    }
     QString firstModel()
     {
         return runCli({"actuator", "select", "--conditions", file("rod.json", RodTransfer)})
@@ -56,8 +59,8 @@ TEST_F(CliReport, WritesThePdfAndTheHtmlWithoutADisplay)
     env.remove("QT_QPA_PLATFORM");
     p.setProcessEnvironment(env);
     p.start(testsupport::programDir() + "/korimo-size",
-            {"actuator", "report", "--conditions", file("rod.json", RodTransfer), "--model", model, "--pdf", pdf,
-             "--caption", "Press <4> & co", "--date", "2026-12-13"});
+            {"actuator", "report", "--conditions", file("rod.json", RodTransfer), "--model", model, "--pdf",
+             pdf, "--caption", "Press <4> & co", "--date", "2026-12-13"});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
@@ -68,8 +71,9 @@ TEST_F(CliReport, WritesThePdfAndTheHtmlWithoutADisplay)
         EXPECT_TRUE(text.contains("2026-12-13"));
     }
 
-    const CliRun html = runCli({"gripper", "report", "--conditions", file("grip.json", GripWork), "--model",
-                                "QDPA10-S04-R3", "--html", dir.filePath("out/grip.html"), "--user", "<b>Maren</b>"});
+    const CliRun html =
+        runCli({"gripper", "report", "--conditions", file("grip.json", GripWork), "--model", "QDPA10-S04-R3",
+                "--html", dir.filePath("out/grip.html"), "--user", "<b>Maren</b>"});
     ASSERT_EQ(html.exitCode, 0) << html.out.toStdString();
     EXPECT_EQ(html.json["html"].toString(), dir.filePath("out/grip.html"));
     for (const char* name : {"grip.html", "QRImage5.bmp", "QRImgPos.bmp"})
@@ -95,12 +99,12 @@ TEST_F(CliReport, RefusesWhatCannotMakeAReport)
     } cases[] = {
         {"no output", {"actuator", "report", "--conditions", rod, "--model", model}, 2},
         {"two outputs",
-         {"actuator", "report", "--conditions", rod, "--model", model, "--pdf", dir.filePath("a.pdf"), "--html",
-          dir.filePath("a.html")},
+         {"actuator", "report", "--conditions", rod, "--model", model, "--pdf", dir.filePath("a.pdf"),
+          "--html", dir.filePath("a.html")},
          2},
         {"a date that is none",
-         {"actuator", "report", "--conditions", rod, "--model", model, "--pdf", dir.filePath("a.pdf"), "--date",
-          "13.12.2026"},
+         {"actuator", "report", "--conditions", rod, "--model", model, "--pdf", dir.filePath("a.pdf"),
+          "--date", "13.12.2026"},
          2},
         {"report options without report",
          {"actuator", "result", "--conditions", rod, "--model", model, "--pdf", dir.filePath("a.pdf")},
@@ -113,7 +117,8 @@ TEST_F(CliReport, RefusesWhatCannotMakeAReport)
           dir.filePath("blocker/a.pdf")},
          1},
         {"unwritable html folder",
-         {"actuator", "report", "--conditions", rod, "--model", model, "--html", dir.filePath("blocker/x/a.html")},
+         {"actuator", "report", "--conditions", rod, "--model", model, "--html",
+          dir.filePath("blocker/x/a.html")},
          1},
     };
     for (const auto& c : cases) {
@@ -129,12 +134,12 @@ TEST_F(CliReport, RefusesWhatCannotMakeAReport)
 // One PDF per line that found a model; the others get none, and the table says which.
 TEST_F(CliReport, CsvWritesOnePdfPerSizedLine)
 {
-    const QString csv = file("apps.csv",
-                             "Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n"
-                             "QDR,1,25,100,100,0,0,200,5,3000,3000,1\n"
-                             "QDR,1,25,100,100,0,0,1000,5,3000,3000,1\n"
-                             "QDR,1,25,100,100,0,0,fast,5,3000,3000,1\n"
-                             "QDR,1,25,200,200,0,0,200,5,3000,3000,1\n");
+    const QString csv =
+        file("apps.csv", "Series,TypeID,Temperature,Stroke,StrokeStd,Use,Mounting,V,m,a1,a2,Drive\n"
+                         "QDR,1,25,100,100,0,0,200,5,3000,3000,1\n"
+                         "QDR,1,25,100,100,0,0,1000,5,3000,3000,1\n"
+                         "QDR,1,25,100,100,0,0,fast,5,3000,3000,1\n"
+                         "QDR,1,25,200,200,0,0,200,5,3000,3000,1\n");
     const QString folder = dir.filePath("pdfs");
     const CliRun r = runCli({"actuator", "select", "--csv", csv, "--pdf-dir", folder});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <optional>
 
-
 class QComboBox;
 class QImage;
 class QLabel;

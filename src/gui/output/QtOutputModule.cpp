@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <memory>
 #include <QPrinter>
+#include <memory>
 
 namespace gui {
 

@@ -108,8 +108,8 @@ TFrmPrint::TFrmPrint(sizing::TPrintPara para, QWidget* parent) : TFrmShell(paren
         auto* b = new QPushButton(QString::fromLatin1(text), client);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        b->setGeometry(client->width() - Margin - (3 - column) * (ButtonWidth + 6) + 6, y + row * 34, ButtonWidth,
-                       28);
+        b->setGeometry(client->width() - Margin - (3 - column) * (ButtonWidth + 6) + 6, y + row * 34,
+                       ButtonWidth, 28);
         return b;
     };
     m_btnPreview = button("BtnPreview", "Preview", 0, 0);
@@ -189,10 +189,9 @@ sizing::TReportPage TFrmPrint::Page()
 
 void TFrmPrint::ShowFailure(const QString& reason)
 {
-    ShowMessageBox(reason, messageText("INFORMATION"), mkWarning, true, 1, sizing::DialogButtonCaptions(), mbOK,
-                   this);
+    ShowMessageBox(reason, messageText("INFORMATION"), mkWarning, true, 1, sizing::DialogButtonCaptions(),
+                   mbOK, this);
 }
-
 
 void TFrmPrint::BtnPreviewClick()
 {
@@ -238,9 +237,13 @@ bool TFrmPrint::ExportHtml(const QString& folder, const QString& baseName)
 
 void TFrmPrint::BtnPdfClick()
 {
-    const QString base = m_edtCaption->text().trimmed().isEmpty() ? QStringLiteral("report") : QStringLiteral("%1").arg(m_edtCaption->text().trimmed());
-    QString file = QFileDialog::getSaveFileName(this, m_btnPdf->text(), QDir(documentsFolder()).filePath(base + ".pdf"),
-                                                "PDF (*.pdf)");
+    // The title suggests the file name, without what a file name cannot hold.
+    QString base = m_edtCaption->text().trimmed();
+    for (QChar& c : base)
+        if (c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control) c = '_';
+    if (base.isEmpty() || base == "." || base == "..") base = QStringLiteral("report");
+    QString file = QFileDialog::getSaveFileName(
+        this, m_btnPdf->text(), QDir(documentsFolder()).filePath(base + ".pdf"), "PDF (*.pdf)");
     if (file.isEmpty()) return;
     if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
     ExportPdf(file);

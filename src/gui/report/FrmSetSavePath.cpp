@@ -81,7 +81,8 @@ TfrmSetSavePath::TfrmSetSavePath(QWidget* parent, const QString& root) : TFrmShe
     y += 188;
     connect(m_tvPath->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid()) m_ediPath->setText(QDir::toNativeSeparators(m_model->filePath(current)));
+                if (current.isValid())
+                    m_ediPath->setText(QDir::toNativeSeparators(m_model->filePath(current)));
             });
     // A right click chooses as well.
     m_tvPath->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -27,7 +27,8 @@ QStringList languageList(const TXMLLan& lan, const QString& list)
 {
     QStringList items;
     bool ok = false;
-    const int count = lan.FormText(ConditionScreen, list + QStringLiteral(".Items.Count")).trimmed().toInt(&ok);
+    const int count =
+        lan.FormText(ConditionScreen, list + QStringLiteral(".Items.Count")).trimmed().toInt(&ok);
     for (int i = 0; ok && i < count; ++i)
         items << lan.FormText(ConditionScreen, list + QStringLiteral(".Items.Strings[%1]").arg(i)).trimmed();
     return items;
@@ -130,7 +131,8 @@ void fillMotion(const TActuatorReportSource& s, const TShown& shown, TPrintPara&
         {"Lbla2", nullptr, "CBa2", "SBa2", W::Deceleration, s.Working.a2},
         {"LblStroke", nullptr, "CBStroke", "SBStroke", W::Stroke, s.Working.Stroke},
         {"LblV", nullptr, "CBV", "SBV", W::Speed, s.Working.V},
-        {"LblStartPoint1", "LblStartPoint2", "CBStartPoint", "SBStartPoint", W::StartPoint, s.Working.StartPoint},
+        {"LblStartPoint1", "LblStartPoint2", "CBStartPoint", "SBStartPoint", W::StartPoint,
+         s.Working.StartPoint},
         {"LblPressing_speed", nullptr, "CBPressing_speed", "SBPressing_speed", W::PushingSpeed,
          s.Working.PushingSpeed},
     };
@@ -150,7 +152,7 @@ void fillMotion(const TActuatorReportSource& s, const TShown& shown, TPrintPara&
     using T = TTimeField;
     const std::optional<TMotionOutcome>& outcome = s.Model ? s.Model->Motion() : std::nullopt;
     const TMotionResult* motion = outcome && *outcome ? &**outcome : nullptr;
-    const auto time = [&](const char* label, const char* button, T field, double TMotionResult::* value) {
+    const auto time = [&](const char* label, const char* button, T field, double TMotionResult::*value) {
         TResultValue r;
         r.Name = shown.Caption(label);
         const auto text = shown.Text(button, TimeBinding(field), motion ? motion->*value : 0);
@@ -190,8 +192,8 @@ void fillSpecs(const TActuatorReportSource& s, const TShown& shown, TPrintPara& 
     };
     add("LblPower_rated", nullptr, d.PowerRated, "LblPower_ratedUnit", "W");
     add("LblPower_stand_by1", "LblPower_stand_by2", d.PowerStandBy, "LblPower_stand_byUnit", "W");
-    add("LblPower_instantaneous1", "LblPower_instantaneous2", d.PowerInstantaneous, "LblPower_instantaneousUnit",
-        "W");
+    add("LblPower_instantaneous1", "LblPower_instantaneous2", d.PowerInstantaneous,
+        "LblPower_instantaneousUnit", "W");
     add("LblGuide", nullptr, d.Guide, nullptr, nullptr);
     if (s.Condition.TypeID != 2) add("LblDrive", nullptr, d.Drive, nullptr, nullptr);
     add("LblFeed_screw_lead", nullptr, d.FeedScrewLead, "LblFeed_screw_leadUnit", "mm");
@@ -227,8 +229,9 @@ std::vector<int> reportRows(const TConditionJudge& c)
 
 void fillResults(const TActuatorReportSource& s, const TShown& shown, TPrintPara& para)
 {
-    para.ResultHeads = {shown.Caption("LblHeadName"), shown.Caption("LblHeadValue"), shown.Caption("LblHeadMax"),
-                        shown.Caption("LblHeadRate"), shown.Caption("LblHeadUnit")};
+    para.ResultHeads = {shown.Caption("LblHeadName"), shown.Caption("LblHeadValue"),
+                        shown.Caption("LblHeadMax"), shown.Caption("LblHeadRate"),
+                        shown.Caption("LblHeadUnit")};
     if (!s.Model) return;
     for (int n : reportRows(s.Condition)) {
         const TResultRow& row = s.Model->Row(n);
@@ -254,7 +257,8 @@ void fillResults(const TActuatorReportSource& s, const TShown& shown, TPrintPara
 } // namespace
 
 TActuatorDeviceTexts ActuatorDeviceTexts(const DataTable& t, const QString& controller,
-                                         const QString& rangeSeparator, const TXMLLan* lan, const QLocale& locale)
+                                         const QString& rangeSeparator, const TXMLLan* lan,
+                                         const QLocale& locale)
 {
     const auto fixed = [&](const char* column, int decimals) {
         return FormatFixed(t.asFloat(QString::fromLatin1(column)), decimals, locale);

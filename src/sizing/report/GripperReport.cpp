@@ -109,7 +109,8 @@ void fillInputs(const TGripperReportSource& s, const TShown& shown, TPrintPara& 
     const TGurippaCondition& c = s.Condition;
     const bool threeFinger = c.Series == QLatin1String("QDPB");
     const auto line = [&](const TInputLine& l, double x) {
-        return TInPutNameValue{shown.Caption(l.Label), {},
+        return TInPutNameValue{shown.Caption(l.Label),
+                               {},
                                shown.ValueText(l.Button, {l.Item, l.ParaId}, x) +
                                    shown.UnitText(l.Button, {l.Item, l.ParaId}),
                                {}};
@@ -132,11 +133,14 @@ void fillInputs(const TGripperReportSource& s, const TShown& shown, TPrintPara& 
     } groups[4] = {
         {"LblVertical_Load_in", {{{"LblFV_in", "SBFV_in", 913, 1190}, c.Fv}}},
         {"LblMoment_Pitch_in",
-         {{{"LblMP_F_in", "SBMP_F_in", 914, 1200}, c.MP_F}, {{"LblMP_L_in", "SBMP_L_in", 915, 1210}, c.MP_L}}},
+         {{{"LblMP_F_in", "SBMP_F_in", 914, 1200}, c.MP_F},
+          {{"LblMP_L_in", "SBMP_L_in", 915, 1210}, c.MP_L}}},
         {"LblMoment_Yaw_in",
-         {{{"LblMY_F_in", "SBMY_F_in", 916, 1220}, c.MY_F}, {{"LblMY_H_in", "SBMY_H_in", 917, 1230}, c.MY_H}}},
+         {{{"LblMY_F_in", "SBMY_F_in", 916, 1220}, c.MY_F},
+          {{"LblMY_H_in", "SBMY_H_in", 917, 1230}, c.MY_H}}},
         {"LblMoment_Role_in",
-         {{{"LblMR_F_in", "SBMR_F_in", 918, 1240}, c.MR_F}, {{"LblMR_L_in", "SBMR_L_in", 919, 1250}, c.MR_L}}},
+         {{{"LblMR_F_in", "SBMR_F_in", 918, 1240}, c.MR_F},
+          {{"LblMR_L_in", "SBMR_L_in", 919, 1250}, c.MR_L}}},
     };
     for (std::size_t g = 0; g < 4; ++g) {
         if (threeFinger || !s.LoadsChecked[g]) continue;
@@ -173,11 +177,12 @@ void fillMotion(const TGripperReportSource& s, const TShown& shown, TPrintPara& 
         TInPutNameValue r;
         r.Name = shown.Caption(in.label);
         if (in.label2) r.Name2 = shown.Caption(in.label2);
-        r.Value = typed != s.MotionTexts.constEnd() ? typed->trimmed() : shown.ValueText(in.button, binding, in.x);
+        r.Value =
+            typed != s.MotionTexts.constEnd() ? typed->trimmed() : shown.ValueText(in.button, binding, in.x);
         r.Unit = shown.UnitText(in.button, binding);
         para.Motion.push_back(r);
     }
-    const auto time = [&](const char* label, const char* button, int item, double TMotionResult::* value) {
+    const auto time = [&](const char* label, const char* button, int item, double TMotionResult::*value) {
         TResultValue r;
         r.Name = shown.Caption(label);
         if (s.MotionResult) r.Value = shown.ValueText(button, {item, 1010}, (*s.MotionResult).*value);
@@ -216,8 +221,9 @@ void fillLoadTable(const TGripperReportSource& s, const TShown& shown, TPrintPar
     std::array<TResultValue, 6> out;
     std::array<std::optional<bool>, 6> ng; // empty: not judged
     for (int i = 0; i < 6; ++i) {
-        out[std::size_t(i)].Name = i == GripRowSpan ? (threeFinger ? QStringLiteral("L") : QStringLiteral("L+H"))
-                                                    : shown.Caption(rows[i].name);
+        out[std::size_t(i)].Name = i == GripRowSpan
+                                       ? (threeFinger ? QStringLiteral("L") : QStringLiteral("L+H"))
+                                       : shown.Caption(rows[i].name);
         out[std::size_t(i)].Unit = shown.UnitText(rows[i].unit, rows[i].binding);
     }
     // The allowed values follow their row's unit.
@@ -335,7 +341,9 @@ TGripperMotionStart DefaultGripperMotion(const TUnitManage& units, int schemeId,
     TGripperMotionStart start;
     TGripperMotionInput& in = start.Input;
     in.Mode = TGripperMotionMode::Positioning;
-    const auto bound = [&](int tag) { return BoundUnit(units, schemeId, {tag, tag * 10}, std::nullopt, GripperFamily); };
+    const auto bound = [&](int tag) {
+        return BoundUnit(units, schemeId, {tag, tag * 10}, std::nullopt, GripperFamily);
+    };
     // A field starts on the first standard value of the unit it shows, read
     // back into the default unit as a typed value would be.
     const auto preset = [&](const char* box, int tag, double& value) {
@@ -354,7 +362,8 @@ TGripperMotionStart DefaultGripperMotion(const TUnitManage& units, int schemeId,
     };
     const auto set = [&](const char* box, int tag, double& value, double x) {
         value = x;
-        if (const auto u = bound(tag)) start.Texts.insert(QString::fromLatin1(box), ShownValueText(*u, x, locale));
+        if (const auto u = bound(tag))
+            start.Texts.insert(QString::fromLatin1(box), ShownValueText(*u, x, locale));
     };
     preset("CBSP", 14, in.V);
     set("CBACC", 15, in.a, GripperStartAcceleration);

@@ -141,7 +141,8 @@ void layoutList(TPageBuilder& b, double L, double T, const QVector<TInPutNameVal
         const TInPutNameValue& e = list[i];
         // A place left empty (the gripper's list has a fixed length) shows
         // nothing, not a lone colon.
-        if (e.Name.trimmed().isEmpty() && e.Name2.trimmed().isEmpty() && e.Value.trimmed().isEmpty()) continue;
+        if (e.Name.trimmed().isEmpty() && e.Name2.trimmed().isEmpty() && e.Value.trimmed().isEmpty())
+            continue;
         const double row = T + 20.0 * double(i);
         const QRectF nameSpan(L + NameLeft, 0, NameRight - NameLeft, 0);
         if (e.Name2.trimmed().isEmpty()) {
