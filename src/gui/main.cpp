@@ -1,7 +1,7 @@
-#include "gui/actuator/ActuatorFlow.h"
 #include "gui/core/Application.h"
+#include "gui/core/FrmMainShell.h"
 #include "gui/core/Startup.h"
-#include "gui/gripper/GripperFlow.h"
+#include "gui/history/HistoryWork.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <QApplication>
@@ -15,12 +15,12 @@ int main(int argc, char** argv)
     fonts.ApplicationReady();
     sizing::SetProgramFolder(QApplication::applicationDirPath());
 
+    // The flows of the four work modes, with their history files; outlives the main window.
+    gui::THistoryWork history;
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
-    for (int mode : {gui::wmActuatorSelect, gui::wmActuatorCalculat})
-        options.flows.emplace_back(mode, gui::ActuatorFlowFactory());
-    for (int mode : {gui::wmGurippaSelect, gui::wmGurippaCalculat})
-        options.flows.emplace_back(mode, gui::GripperFlowFactory());
+    options.flows = history.Flows();
+    options.prepareMainWindow = [&history](gui::TFrmMainShell& shell) { history.Register(shell); };
     const int rc = gui::RunProgram(options);
     fonts.Finish();
     return rc;

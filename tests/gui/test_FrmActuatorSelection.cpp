@@ -433,29 +433,38 @@ TEST_F(ActuatorSelectionTest, ReturnAndCancelLeaveTheScreenAndItIsReusedNextTime
     EXPECT_EQ(host->Panel(TWorkHost::TPage::Series)->findChildren<TFrmActuatorSelection*>().size(), 1);
 }
 
-TEST_F(ActuatorSelectionTest, ARestoredScreenPressesNextByItself)
+TEST_F(ActuatorSelectionTest, ARestoredScreenPressesNextByItselfWithTheModelTheFileNames)
 {
     std::vector<Row> rows;
     const QString filter = select(Rod(), rows);
     const auto& names = sizing::MotorTypeNames();
-    QString lastServo;
+    QString firstServo, lastServo;
     for (const Row& r : rows)
-        if (r.motor == 1) lastServo = r.model;
-    // What a history file brings back: the motor type and the row.
-    flow->SetFormStateRestorer([&](QWidget* screen) {
-        screen->findChild<QComboBox*>("CBMotor_type")->setCurrentText(names[1]);
-        auto* grid = screen->findChild<QTableWidget*>("SGSeries");
-        int servoRows = 0;
-        for (const Row& r : rows)
-            servoRows += r.motor == 1;
-        grid->setRowCount(std::max(grid->rowCount(), servoRows + 1));
-        grid->setCurrentCell(servoRows, 0);
-        return true;
-    });
-    open(filter);
-    auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->ModelNo(), lastServo);
+        if (r.motor == 1) {
+            if (firstServo.isEmpty()) firstServo = r.model;
+            lastServo = r.model;
+        }
+    ASSERT_FALSE(lastServo.isEmpty());
+    // The file keeps the motor type but no highlighted row: the model of its
+    // result section picks the row, the first one when it names none (or one
+    // that is not in the list).
+    const struct {
+        QString named, expected;
+    } cases[] = {{lastServo, lastServo}, {QString(), firstServo}, {"NO-SUCH-MODEL", firstServo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        // The series screen restores; the result page it opens finds nothing to restore.
+        flow->SetFormStateRestorer([&](QWidget* screen) {
+            if (!qobject_cast<TFrmActuatorSelection*>(screen)) return false;
+            screen->findChild<QComboBox*>("CBMotor_type")->setCurrentText(names[1]);
+            return true;
+        });
+        flow->SetHistoryModelSource([&] { return c.named; });
+        open(filter);
+        auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->ModelNo(), c.expected);
+    }
 }
 
 TEST_F(ActuatorSelectionTest, WithoutTheRepeatabilityNamesTheStoredTextShows)

@@ -12,12 +12,12 @@
 #include "sizing/core/DM.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
-#include "sizing/locale/XMLLan.h"
 #include "sizing/gripper/GripperConditions.h"
-#include "sizing/report/ReportTitle.h"
-#include "sizing/report/ReportPage.h"
+#include "sizing/locale/XMLLan.h"
 #include "sizing/report/GripperReport.h"
 #include "sizing/report/PrintPara.h"
+#include "sizing/report/ReportPage.h"
+#include "sizing/report/ReportTitle.h"
 #include "support/CliRun.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
@@ -25,16 +25,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QScrollArea>
-#include <QFile>
-#include <QJsonDocument>
-#include <QDate>
-#include <QImage>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -606,7 +606,8 @@ TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
     };
     // Selection: stroke, mass, friction, point, overhang, pitch title, F, L.
     // Check: model, stroke, force, point, overhang.
-    const Case cases[] = {{"selection", wmGurippaSelect, false, 17, 8}, {"check", wmGurippaCalculat, true, 18, 5}};
+    const Case cases[] = {{"selection", wmGurippaSelect, false, 17, 8},
+                          {"check", wmGurippaCalculat, true, 18, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(c.mode);
@@ -640,15 +641,17 @@ TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
             enter("CBOABegin", "5");
             page->Motion()->SBCalculateClick();
             settle();
-            ASSERT_TRUE(page->Motion()->Result().has_value()) << TakeNonInteractiveLog().join('\n').toStdString();
+            ASSERT_TRUE(page->Motion()->Result().has_value())
+                << TakeNonInteractiveLog().join('\n').toStdString();
         }
         else {
             // The page starts its motion section as the library does for a command-line report.
             sizing::TBaseClass* base = sizing::BaseClass();
             const sizing::DataTable& row = s_flow->Engine().QueryResult;
-            const sizing::TGripperMotionStart start = sizing::DefaultGripperMotion(
-                base->UnitManage(), base->DefaultSchemeID,
-                {row.asFloat("SP_MAX"), row.asFloat("STR_ALL"), row.asFloat("OA_SP_MIN"), row.asFloat("OA_SP_MAX")});
+            const sizing::TGripperMotionStart start =
+                sizing::DefaultGripperMotion(base->UnitManage(), base->DefaultSchemeID,
+                                             {row.asFloat("SP_MAX"), row.asFloat("STR_ALL"),
+                                              row.asFloat("OA_SP_MIN"), row.asFloat("OA_SP_MAX")});
             EXPECT_EQ(start.Texts, page->Motion()->InputTexts());
             const sizing::TGripperMotionInput shown = page->Motion()->Input();
             EXPECT_EQ(start.Input.V, shown.V);
@@ -665,7 +668,8 @@ TEST_F(FrmGurippaSelectTest, ReportDataTakesThePageAsItShows)
         const auto caption = [&](const char* name) { return child<QLabel>(name)->text(); };
 
         EXPECT_EQ(para.Title, s_host->WorkTitle());
-        EXPECT_EQ(para.ModeText, sizing::BaseClass()->Lan().MessageText(checkMode ? "INFOCALCULATE" : "INFOCHOOSE"));
+        EXPECT_EQ(para.ModeText,
+                  sizing::BaseClass()->Lan().MessageText(checkMode ? "INFOCALCULATE" : "INFOCHOOSE"));
         EXPECT_EQ(para.InputTitle, caption("PnlInputValue"));
         EXPECT_EQ(para.SpecTitle, caption("LblSpecifications"));
         EXPECT_EQ(para.Device.ControllerName, caption("LblController"));
@@ -773,11 +777,17 @@ TEST_F(FrmGurippaSelectTest, TheCommandLineReportIsThePagesReport)
         ASSERT_TRUE(conditions.open(QIODevice::WriteOnly));
         conditions.write(QJsonDocument(sizing::GripperConditionsToJson(s_flow->Condition())).toJson());
         conditions.close();
-        const testsupport::CliRun run = testsupport::runCli(
-            {"--home", s_dir->path(), "gripper", "report", "--conditions", conditions.fileName(), "--model",
-             page->ModelNo(), "--mode", mode == wmGurippaCalculat ? "3" : "0", "--html",
-             out.filePath("cli.html"), "--caption", "Line <4> & co", "--user", "Maren", "--remarks", "Checked.",
-             "--date", QDate::currentDate().toString("yyyy-MM-dd")});
+        const testsupport::CliRun run =
+            testsupport::runCli({"--home",       s_dir->path(),
+                                 "gripper",      "report",
+                                 "--conditions", conditions.fileName(),
+                                 "--model",      page->ModelNo(),
+                                 "--mode",       mode == wmGurippaCalculat ? "3" : "0",
+                                 "--html",       out.filePath("cli.html"),
+                                 "--caption",    "Line <4> & co",
+                                 "--user",       "Maren",
+                                 "--remarks",    "Checked.",
+                                 "--date",       QDate::currentDate().toString("yyyy-MM-dd")});
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
         QFile cli(out.filePath("cli.html"));
         ASSERT_TRUE(cli.open(QIODevice::ReadOnly));

@@ -31,8 +31,8 @@
 #include <QDialog>
 #include <QDomDocument>
 #include <QFile>
-#include <QJsonDocument>
 #include <QImage>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,11 +48,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtCharts/QChart>
-#include <algorithm>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -898,7 +898,8 @@ TEST_F(FrmResultTest, TheReportRecordRepeatsThePage)
         if (c.mode == wmActuatorCalculat) {
             auto* ok = child<QWidget>(page, "PnlOk");
             const sizing::TXMLLan& lan = sizing::BaseClass()->Lan();
-            EXPECT_EQ(para.Verdict, lan.FormText("FrmResult", ok->isVisible() ? "PnlOk.Caption" : "PnlNG.Caption"));
+            EXPECT_EQ(para.Verdict,
+                      lan.FormText("FrmResult", ok->isVisible() ? "PnlOk.Caption" : "PnlNG.Caption"));
             EXPECT_FALSE(para.Verdict.isEmpty());
         }
         else {
@@ -943,10 +944,17 @@ TEST_F(FrmResultTest, TheCommandLineReportIsThePagesReport)
         ASSERT_TRUE(conditions.open(QIODevice::WriteOnly));
         conditions.write(QJsonDocument(sizing::ConditionsToJson(shown)).toJson());
         conditions.close();
-        const testsupport::CliRun run = testsupport::runCli(
-            {"--home", dir.path(), "actuator", "report", "--conditions", conditions.fileName(), "--model", model,
-             "--mode", QString::number(c.mode), "--html", out.filePath("cli.html"), "--caption", "Press <4> & co",
-             "--user", "Maren", "--remarks", "Checked.", "--date", QDate::currentDate().toString("yyyy-MM-dd")});
+        const testsupport::CliRun run =
+            testsupport::runCli({"--home",       dir.path(),
+                                 "actuator",     "report",
+                                 "--conditions", conditions.fileName(),
+                                 "--model",      model,
+                                 "--mode",       QString::number(c.mode),
+                                 "--html",       out.filePath("cli.html"),
+                                 "--caption",    "Press <4> & co",
+                                 "--user",       "Maren",
+                                 "--remarks",    "Checked.",
+                                 "--date",       QDate::currentDate().toString("yyyy-MM-dd")});
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
         QFile cli(out.filePath("cli.html"));
         ASSERT_TRUE(cli.open(QIODevice::ReadOnly));

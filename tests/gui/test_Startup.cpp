@@ -1,6 +1,7 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/MessageBox.h"
+#include "gui/core/SkinButton.h"
 #include "gui/core/Startup.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
@@ -59,6 +60,24 @@ TEST_F(StartupTest, FullStartFillsTheGaugeAndMakesTheContext)
     EXPECT_FALSE(QFile::exists(dir.filePath("update.sh")));
     EXPECT_FALSE(QFile::exists(dir.filePath("VOXA.bak")));
     EXPECT_FALSE(started->mainWindow->settingsFileTime().isEmpty());
+}
+
+TEST_F(StartupTest, ThePreparationRegistersCommandsBeforeTheWindowShows)
+{
+    StartOptions o;
+    o.quitWhenReady = true;
+    TFrmMainShell* prepared = nullptr;
+    bool shownWhenPrepared = true;
+    o.prepareMainWindow = [&](TFrmMainShell& shell) {
+        prepared = &shell;
+        shownWhenPrepared = shell.isVisible();
+        shell.RegisterCommand(TFrmMainShell::TCommand::History, [](QWidget*) {});
+    };
+    auto started = StartProgram(o);
+    ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
+    EXPECT_EQ(prepared, started->mainWindow.get());
+    EXPECT_FALSE(shownWhenPrepared);
+    EXPECT_TRUE(started->mainWindow->findChild<TSkinButton*>("skbHistory")->isEnabled());
 }
 
 TEST_F(StartupTest, AStartThatCannotGoOnNamesWhatIsWrong)

@@ -119,6 +119,16 @@ void TActuatorFlow::ResultCancel()
     ToMainPage();
 }
 
+bool TActuatorFlow::RestoreResultPage(QWidget* page)
+{
+    return m_restorer && m_restorer(page);
+}
+
+void TActuatorFlow::SaveHistory(QWidget* parent)
+{
+    if (m_saver) m_saver(parent);
+}
+
 TWorkFlowFactory ActuatorFlowFactory()
 {
     return [](TApplication& app, TWorkHost& host, int) { return std::make_unique<TActuatorFlow>(app, host); };

@@ -54,12 +54,23 @@ class TActuatorFlow : public TWorkFlow, public TResultNavigation {
 
     void ResultReturn() override;
     void ResultCancel() override;
+    bool RestoreResultPage(QWidget* page) override;
+    bool SavesHistory() const override { return bool(m_saver); }
+    void SaveHistory(QWidget* parent) override;
 
     // What restores a screen's inputs from the history file while it is shown;
     // true when a file was there (the screen then presses Next itself).
     using FormStateRestorer = std::function<bool(QWidget* screen)>;
     void SetFormStateRestorer(FormStateRestorer restorer) { m_restorer = std::move(restorer); }
     const FormStateRestorer& Restorer() const { return m_restorer; }
+    // The model the history file's result section names: the series screen
+    // highlights its row after a restore (the file keeps no row).
+    using HistoryModelSource = std::function<QString()>;
+    void SetHistoryModelSource(HistoryModelSource source) { m_historyModel = std::move(source); }
+    QString HistoryModel() const { return m_historyModel ? m_historyModel() : QString(); }
+    // What the result page's Save runs; without one Save is not offered.
+    using HistorySaver = std::function<void(QWidget* parent)>;
+    void SetHistorySaver(HistorySaver saver) { m_saver = std::move(saver); }
 
   private:
     TApplication& m_app;
@@ -68,6 +79,8 @@ class TActuatorFlow : public TWorkFlow, public TResultNavigation {
     QPointer<TFrmActuatorSelection> m_series;
     QPointer<TFrmResult> m_result;
     FormStateRestorer m_restorer;
+    HistoryModelSource m_historyModel;
+    HistorySaver m_saver;
 };
 
 // What the main window registers for work modes 0 and 3.

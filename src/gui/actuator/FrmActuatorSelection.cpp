@@ -290,11 +290,18 @@ void TFrmActuatorSelection::FormShow()
     const bool restored = m_flow.Restorer() && m_flow.Restorer()(this);
     // For all motor types the rows just read are the list.
     if (restored) {
-        // The row the history file brings back is the one the engineer chose.
-        const int restoredRow = m_sgSeries->currentRow();
+        // The file keeps no highlighted row: the model its result names is the
+        // one the engineer chose (the first row when it names none).
         CBMotor_typeChange();
-        if (restoredRow >= 1 && restoredRow < m_sgSeries->rowCount())
-            m_sgSeries->setCurrentCell(restoredRow, 0);
+        const QString model = m_flow.HistoryModel().trimmed();
+        int row = m_sgSeries->rowCount() > 1 ? 1 : -1;
+        for (int r = 1; !model.isEmpty() && r < m_sgSeries->rowCount(); ++r)
+            if (const QTableWidgetItem* item = m_sgSeries->item(r, 4);
+                item && item->text().trimmed() == model) {
+                row = r;
+                break;
+            }
+        if (row >= 1) m_sgSeries->setCurrentCell(row, 0);
     }
     else if (found)
         FillVariants(base->QueryResult);

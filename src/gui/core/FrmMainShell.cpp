@@ -771,7 +771,9 @@ void TFrmMainShell::New()
         ShowPage(TPage::Work);
         screen->show();
     }
-    m_currentWorkScreen = screen;
+    // A screen that moved on by itself while it was shown (a history file)
+    // has made its successor the current screen already.
+    if (!m_currentWorkScreen) m_currentWorkScreen = screen;
     QApplication::restoreOverrideCursor();
 }
 

@@ -122,6 +122,7 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
     started.mainWindow = std::move(*shell);
     for (const auto& [mode, factory] : options.flows)
         started.mainWindow->RegisterFlow(mode, factory);
+    if (options.prepareMainWindow) options.prepareMainWindow(*started.mainWindow);
     // The printed report form is made here and completes the gauge.
     SplashProgress(15);
 

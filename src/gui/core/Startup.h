@@ -5,6 +5,7 @@
 #include <QString>
 #include <condition_variable>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,9 @@ struct StartOptions {
     bool quitWhenReady = false; // end with 0 once the main window is shown and idle
     // The work flows of the program by work mode, registered with the main window.
     std::vector<std::pair<int, TWorkFlowFactory>> flows;
+    // Runs once the main window is made, before it is shown: registers the
+    // main window's commands.
+    std::function<void(TFrmMainShell& mainWindow)> prepareMainWindow;
 };
 
 // What the entry sequence leaves running. The application object outlives

@@ -861,10 +861,27 @@ void TFrmGurippaSelect::FormShow()
     ShowPage(PgCondition);
     m_pnlModel->setVisible(check);
     m_resultPage->SetModeTitles(check);
+    const TGripperFlow::FormStateRestorer& restore = m_flow.Restorer();
+    const bool restoring = restore && restore(this);
     CBSeriesSelect();
-    if (SeriesIndex() != 0) SeriesPictureClick(0);
+    // A fresh screen starts at the first series; a restored one keeps the
+    // series of the file, whose lists and limits the series change just made.
+    if (!restoring && SeriesIndex() != 0) SeriesPictureClick(0);
+    const bool restored = restoring && restore(this);
     RBFrictionClick();
+    if (restored) {
+        // The load fields follow their restored check boxes; their values stay.
+        for (TValueField& f : m_fields)
+            if (QCheckBox* box = LoadBoxOf(f)) {
+                f.cb->setEnabled(box->isChecked());
+                f.sb->setEnabled(box->isChecked());
+            }
+    }
     m_resultPage->Motion()->ScreenShown();
+    if (restored) {
+        SkbNextClick();
+        if (PageIndex() == PgExtCondition) SkbNext2Click();
+    }
 }
 
 bool TFrmGurippaSelect::eventFilter(QObject* watched, QEvent* e)

@@ -6,6 +6,7 @@
 #include "sizing/gripper/GurippaCondition.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace gui {
@@ -39,12 +40,28 @@ class TGripperFlow : public TWorkFlow {
     // Closes the screen and shows the main page.
     void ToMainPage();
 
+    // What restores the screen's inputs from the history file while it is
+    // shown; true when a file was there (the screen then runs its Next steps).
+    using FormStateRestorer = std::function<bool(QWidget* screen)>;
+    void SetFormStateRestorer(FormStateRestorer restorer) { m_restorer = std::move(restorer); }
+    const FormStateRestorer& Restorer() const { return m_restorer; }
+    // What the result page's Save runs; without one Save is not offered.
+    using HistorySaver = std::function<void(QWidget* parent)>;
+    void SetHistorySaver(HistorySaver saver) { m_saver = std::move(saver); }
+    bool SavesHistory() const { return bool(m_saver); }
+    void SaveHistory(QWidget* parent)
+    {
+        if (m_saver) m_saver(parent);
+    }
+
   private:
     TApplication& m_app;
     TWorkHost& m_host;
     sizing::TGurippaCondition m_condition;
     std::unique_ptr<sizing::TGripperContext> m_engine;
     QPointer<TFrmGurippaSelect> m_screen;
+    FormStateRestorer m_restorer;
+    HistorySaver m_saver;
 };
 
 // What the main window registers for work modes 2 and 5.

@@ -9,15 +9,15 @@
 #include "gui/core/Theme.h"
 #include "gui/gripper/GripperFlow.h"
 #include "gui/gripper/GripperMotionPanel.h"
-#include "gui/report/FrmPrint.h"
 #include "gui/locale/SpeedButtonEx.h"
+#include "gui/report/FrmPrint.h"
 #include "gui/result/FrmModelChange.h"
 #include "gui/result/ResultFields.h"
 #include "sizing/actuator/EngineContext.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
-#include "sizing/gripper/GripperConditions.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/gripper/GripperConditions.h"
 #include "sizing/locale/XMLLan.h"
 #include "sizing/report/GripperReport.h"
 #include "sizing/report/PrintPara.h"
@@ -59,7 +59,6 @@ QString percent(double x)
 {
     return fixed(x, 1) + QStringLiteral("%");
 }
-
 
 QLabel* captionLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -156,7 +155,8 @@ void TGripperResultPage::Build()
     connect(m_skbReturn3, &TSkinButton::clicked, this, &TGripperResultPage::returnClicked);
     connect(m_skbCancel, &TSkinButton::clicked, this, &TGripperResultPage::cancelClicked);
     connect(m_skbPrint, &TSkinButton::clicked, this, &TGripperResultPage::SkbPrintClick);
-    DisableSaveAndPrint();
+    connect(m_skbSave, &TSkinButton::clicked, this, [this] { m_flow.SaveHistory(window()); });
+    ResetSaveAndPrint();
 }
 
 QWidget* TGripperResultPage::BuildEquipment()
@@ -228,8 +228,8 @@ QWidget* TGripperResultPage::BuildSpecifications()
         g->addLayout(names, i, 0);
         m_specs[i] = MakeResultField(c, s.Field);
         g->addWidget(m_specs[i], i, 1, Qt::AlignTop);
-        QLabel* unit = MakeLabel(c, s.UnitLabel().toLatin1().constData(), QString::fromUtf8(s.Unit), 12, false,
-                                 MutedColour);
+        QLabel* unit = MakeLabel(c, s.UnitLabel().toLatin1().constData(), QString::fromUtf8(s.Unit), 12,
+                                 false, MutedColour);
         g->addWidget(unit, i, 2, Qt::AlignTop);
     }
     g->setColumnStretch(1, 1);
@@ -402,16 +402,18 @@ void TGripperResultPage::AlignTwoLineLabels()
     }
 }
 
-void TGripperResultPage::DisableSaveAndPrint()
+void TGripperResultPage::ResetSaveAndPrint()
 {
-    // Saving belongs to the history file, which this version of the page
-    // does not offer yet.
-    const QString why = QStringLiteral("Saving comes with the history file.");
-    m_skbSave->setEnabled(false);
-    m_skbSave->setHint(why);
-    m_skbSave->setToolTip(why);
-    // Printing needs a model's numbers.
+    // Printing needs a model's numbers; saving is there when the work has a
+    // history file to write.
     m_skbPrint->setEnabled(false);
+    const bool saves = m_flow.SavesHistory();
+    m_skbSave->setEnabled(saves);
+    if (!saves) {
+        const QString noSave = QStringLiteral("Saving comes with the history file.");
+        m_skbSave->setHint(noSave);
+        m_skbSave->setToolTip(noSave);
+    }
 }
 
 void TGripperResultPage::SkbPrintClick()
@@ -426,7 +428,7 @@ void TGripperResultPage::SetModeTitles(bool check)
     m_pnlSelectMachine->setCaption((check ? m_panChrst2 : m_panChrst1)->Caption());
     m_pnlResultTitle->setCaption((check ? m_pnlResultTitle2 : m_pnlResultTitle1)->Caption());
     m_pnlModelIn->setVisible(check);
-    DisableSaveAndPrint();
+    ResetSaveAndPrint();
 }
 
 void TGripperResultPage::ShowNotice(const QString& text)

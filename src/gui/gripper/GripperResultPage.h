@@ -109,7 +109,7 @@ class TGripperResultPage : public QWidget {
     void BindUnits();
     void AlignTwoLineLabels();
     void ClearNumbers();
-    void DisableSaveAndPrint();
+    void ResetSaveAndPrint();
     void ShowNotice(const QString& text);
     bool ReadModelRow();
     void FillFromRow();

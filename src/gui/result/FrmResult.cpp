@@ -1,7 +1,7 @@
 #include "gui/result/FrmResult.h"
-#include "gui/report/FrmPrint.h"
 #include "gui/core/OutputModule.h"
 #include "gui/locale/SpeedButtonEx.h"
+#include "gui/report/FrmPrint.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/report/ActuatorReport.h"
 
@@ -196,10 +196,10 @@ QWidget* TFrmResult::BuildRightColumn(QWidget* parent)
     m_skbCancel = skin("SkbCancel", "Cancel");
     m_skbPrint = skin("SkbPrint", "Print");
     m_skbSave = skin("SkbSave", "Save");
-    // Saving comes with the history file.
-    m_skbSave->setEnabled(false);
     // A page without a model has nothing to print.
     m_skbPrint->setEnabled(false);
+    m_skbSave->setEnabled(m_navigation.SavesHistory());
+    connect(m_skbSave, &TSkinButton::clicked, this, [this] { m_navigation.SaveHistory(window()); });
     buttons->addWidget(m_skbPrint, 0, 0);
     buttons->addWidget(m_skbSave, 0, 1);
     buttons->addWidget(m_skbReturn, 1, 0);
@@ -280,8 +280,8 @@ void TFrmResult::FormShow()
     m_device->SetDriveVisible(record.TypeID != 2);
     m_motion->FillWorkingValues(m_model->InitialWorkingValues(record), m_model->StartPointChoice(record));
     m_conditions->Fill(record, texts);
-    m_deviceTexts = sizing::ActuatorDeviceTexts(m_model->ModelRecord(), m_model->Controller().value_or(QString()),
-                                                m_rangeSeparator, &base->Lan());
+    m_deviceTexts = sizing::ActuatorDeviceTexts(
+        m_model->ModelRecord(), m_model->Controller().value_or(QString()), m_rangeSeparator, &base->Lan());
     m_device->Fill(m_deviceTexts);
     m_rows->PlaceRows(sizing::TResultModel::RowLayout(record));
 
@@ -294,6 +294,10 @@ void TFrmResult::FormShow()
     m_motion->ApplyLimits(m_model->Limits());
     m_motion->ShowChartPage();
 
+    // The working values and units of a history file come back here; the
+    // shown results are then worked out again for them, never taken from the file.
+    const bool restored = m_navigation.RestoreResultPage(this);
+
     m_model->CalcMotionTimes(WorkingValues(), Pushing());
     ReportMotionError();
     ShowMotion();
@@ -301,6 +305,7 @@ void TFrmResult::FormShow()
     m_motion->SetPushingPanel(record.Use == 1);
     ShowVerdictPanels();
     m_motion->SetCalculateEnabled(false);
+    if (restored) SBCalculateClick();
 }
 
 // --- results -------------------------------------------------------------------
