@@ -331,6 +331,45 @@ TEST_F(HistoryWorkTest, ABadFileIsRefusedWithItsNameAndOpensNothing)
     EXPECT_NE(work(wmGurippaSelect), nullptr);
 }
 
+// Each cell of the series list as it looks: text, alignment and what it lets one do.
+std::string gridLook(const QTableWidget* grid)
+{
+    QStringList look;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (const QTableWidgetItem* item = grid->item(r, c))
+                look << QStringLiteral("%1,%2 %3 align %4 flags %5")
+                            .arg(r)
+                            .arg(c)
+                            .arg(item->text())
+                            .arg(int(item->textAlignment()))
+                            .arg(int(item->flags()));
+    return look.join('\n').toStdString();
+}
+
+TEST_F(HistoryWorkTest, TheReopenedSeriesListLooksAsTheOneItWasSavedFrom)
+{
+    QWidget* page = work(wmActuatorSelect);
+    ASSERT_NE(page, nullptr);
+    auto* series = s_shell->findChild<TFrmActuatorSelection*>();
+    ASSERT_NE(series, nullptr);
+    const std::string shown = gridLook(series->findChild<QTableWidget*>("SGSeries"));
+    ASSERT_FALSE(shown.empty());
+    const QString file = path("look.SEA");
+    QFile::remove(file);
+    save(page, file);
+    TakeNonInteractiveLog();
+
+    s_shell->FreeWorkScreens();
+    settle();
+    ASSERT_TRUE(s_history->Open(*s_shell, file));
+    ASSERT_NE(resultOf(wmActuatorSelect), nullptr);
+    series = s_shell->findChild<TFrmActuatorSelection*>();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(gridLook(series->findChild<QTableWidget*>("SGSeries")), shown);
+    EXPECT_TRUE(TakeNonInteractiveLog().isEmpty());
+}
+
 TEST_F(HistoryWorkTest, NewRestoresNothingEvenWithAWorkingCopyLeftBehind)
 {
     writeBytes(iniPath(), "[FrmGurippaSelect]\r\nCBSeries.ItemIndex=2\r\nDecimalSeparator=.\r\n");

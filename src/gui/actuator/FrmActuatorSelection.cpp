@@ -386,11 +386,13 @@ void TFrmActuatorSelection::FillVariants(const sizing::DataTable& rows)
             QTableWidgetItem* item = m_sgSeries->item(row, c);
             if (!item) {
                 item = new QTableWidgetItem;
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setTextAlignment(c < 2 ? Qt::AlignRight | Qt::AlignVCenter
-                                             : Qt::AlignLeft | Qt::AlignVCenter);
                 m_sgSeries->setItem(row, c, item);
             }
+            // A cell a history file brought back is a plain one: it gets the
+            // list's look here like every other.
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(c < 2 ? Qt::AlignRight | Qt::AlignVCenter
+                                         : Qt::AlignLeft | Qt::AlignVCenter);
             item->setText(cells[c]);
         }
     }

@@ -151,6 +151,8 @@ void THistoryWork::Run(TFrmMainShell& shell, QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Wide enough for a file name, its size and its date in full.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     if (dialog.exec() != QDialog::Accepted) return;
     const QStringList chosen = dialog.selectedFiles();
     Open(shell, chosen.isEmpty() ? QString() : chosen.first(), parent);

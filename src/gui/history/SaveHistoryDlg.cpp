@@ -2,13 +2,13 @@
 
 #include "gui/core/AppServices.h"
 #include "sizing/core/BaseClass.h"
+#include "sizing/core/ProgramFolder.h"
 #include "sizing/history/HistoryScrambler.h"
 #include "sizing/locale/XMLLan.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace gui {
 
@@ -24,6 +24,8 @@ TSaveHistoryDlg::TSaveHistoryDlg(const QString& extension, const QList<THistoryS
     // The program asks itself, with its own message and buttons.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Wide enough for a file name, its size and its date in full.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     if (dialog.exec() != QDialog::Accepted) return;
     const QStringList chosen = dialog.selectedFiles();
     Run(chosen.isEmpty() ? QString() : chosen.first());
@@ -45,7 +47,7 @@ QString TSaveHistoryDlg::Filter(const QString& extension)
 
 QString TSaveHistoryDlg::StartFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return sizing::DocumentsFolder();
 }
 
 int TSaveHistoryDlg::Message(const QString& key, int kind, int buttons, const QString& detail) const

@@ -8,6 +8,7 @@
 #include "render/ReportFiles.h"
 #include "render/ReportPainter.h"
 #include "sizing/core/BaseClass.h"
+#include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/MessageKeys.h"
 #include "sizing/locale/XMLLan.h"
 
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace gui {
 
@@ -39,13 +39,6 @@ QString messageText(const QString& key)
 {
     const sizing::TBaseClass* base = sizing::BaseClass();
     return base ? base->Lan().MessageText(key) : key;
-}
-
-QString documentsFolder()
-{
-    // A documents folder that was never made is no place to start in.
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
 }
 
 } // namespace
@@ -243,7 +236,7 @@ void TFrmPrint::BtnPdfClick()
         if (c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control) c = '_';
     if (base.isEmpty() || base == "." || base == "..") base = QStringLiteral("report");
     QString file = QFileDialog::getSaveFileName(
-        this, m_btnPdf->text(), QDir(documentsFolder()).filePath(base + ".pdf"), "PDF (*.pdf)");
+        this, m_btnPdf->text(), QDir(sizing::DocumentsFolder()).filePath(base + ".pdf"), "PDF (*.pdf)");
     if (file.isEmpty()) return;
     if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
     ExportPdf(file);
@@ -252,7 +245,7 @@ void TFrmPrint::BtnPdfClick()
 void TFrmPrint::BtnHtmlClick()
 {
     TfrmSetSavePath dialog(this);
-    dialog.SetPath(documentsFolder());
+    dialog.SetPath(sizing::DocumentsFolder());
     dialog.exec();
     if (!dialog.PathChosen()) return;
     const QString folder = QDir(QDir::fromNativeSeparators(dialog.Path())).filePath(dialog.Dir());

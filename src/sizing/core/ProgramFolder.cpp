@@ -40,6 +40,12 @@ QString WritableFile(const QString& name)
     return QDir(user).filePath(name);
 }
 
+QString DocumentsFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
 QString PicturePath(const QString& name)
 {
     if (name.isEmpty()) return {};

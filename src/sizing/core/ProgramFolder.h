@@ -16,6 +16,10 @@ QString ProgramFile(const QString& relative); // folder + relative
 // (made when missing). Empty when neither can be written.
 QString WritableFile(const QString& name);
 
+// Where a save or open dialog starts: the user's documents folder, or the home
+// folder when that was never made.
+QString DocumentsFolder();
+
 // img/<name>.bmp, else img/<name>.JPG, else img/<name>.png (what the build renders);
 // empty when none exists.
 QString PicturePath(const QString& name);
