@@ -10,7 +10,8 @@ set(layers
   "report|locale|actuator|result|gripper|history|settings"
   "result|actuator|gripper"
   "actuator|gripper"
-  "gripper|actuator|history|settings")
+  "gripper|actuator|history|settings"
+  "settings|actuator|result|gripper|history|report")
 set(bad "")
 foreach(layer IN LISTS layers)
   string(REPLACE "|" ";" parts "${layer}")

@@ -1,6 +1,7 @@
 #include "sizing/core/IniFile.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,6 +191,29 @@ TEST_F(IniFileTest, WritingAKeyKeepsEveryOtherLineAndTheKeysSpelling)
     expected.replace("Empty=\n", "Empty=1\n");
     EXPECT_EQ(readBytes(path()), expected);
     EXPECT_EQ(IniFile(path()).ReadString("System", "DefaultLanguage", ""), "Japanese");
+}
+
+TEST_F(IniFileTest, DeletingAKeyRemovesEveryLineOfItAndNothingElse)
+{
+    const QByteArray before = "[HTTPURL]\r\nUrl=http://x\r\nuserpassword = secret\r\nUserName=u\r\n"
+                              "UserPassword=older\r\n\r\n[Other]\r\nUserPassword=kept\r\n";
+    write(before);
+    IniFile ini(path());
+    ASSERT_TRUE(ini.DeleteKey("httpurl", "UserPassword"));
+    EXPECT_EQ(readBytes(path()),
+              "[HTTPURL]\r\nUrl=http://x\r\nUserName=u\r\n\r\n[Other]\r\nUserPassword=kept\r\n");
+    EXPECT_FALSE(ini.ValueExists("HTTPURL", "UserPassword"));
+    EXPECT_EQ(ini.ReadString("HTTPURL", "UserName", ""), "u");
+    // Nothing to delete is no failure and no write.
+    const QDateTime written = QFileInfo(path()).lastModified();
+    EXPECT_TRUE(ini.DeleteKey("HTTPURL", "UserPassword"));
+    EXPECT_TRUE(ini.DeleteKey("Missing", "Key"));
+    EXPECT_EQ(QFileInfo(path()).lastModified(), written);
+    // A read-only file keeps its key.
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    EXPECT_FALSE(ini.DeleteKey("Other", "UserPassword"));
+    EXPECT_EQ(IniFile(path()).ReadString("Other", "UserPassword", ""), "kept");
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(IniFileTest, NewKeysGoToTheEndOfTheirSectionAndNewSectionsToTheEndOfTheFile)

@@ -284,14 +284,7 @@ bool IniFile::writeValue(const QString& section, const QString& key, const QByte
     if (k.isEmpty() || keyName(k + '=').size() != k.size()) return false;
 
     Content c;
-    if (m_path.isEmpty()) {
-        c = m_content;
-    }
-    else if (QFileInfo::exists(m_path)) {
-        QByteArray data;
-        if (!writableFile(m_path) || !readWhole(m_path, data)) return false;
-        c.parse(data);
-    }
+    if (!loadForWrite(c)) return false;
 
     if (const qsizetype line = c.findKey(section, key); line >= 0) {
         // Keep the key as spelled in the file and the spacing around '='.
@@ -312,8 +305,25 @@ bool IniFile::writeValue(const QString& section, const QString& key, const QByte
         c.lines.append('[' + sec + ']');
         c.lines.append(k + '=' + value);
     }
-    c.index();
+    return commit(std::move(c));
+}
 
+bool IniFile::loadForWrite(Content& c) const
+{
+    if (m_path.isEmpty()) {
+        c = m_content;
+    }
+    else if (QFileInfo::exists(m_path)) {
+        QByteArray data;
+        if (!writableFile(m_path) || !readWhole(m_path, data)) return false;
+        c.parse(data);
+    }
+    return true;
+}
+
+bool IniFile::commit(Content&& c)
+{
+    c.index();
     if (!m_path.isEmpty()) {
         const QByteArray bytes = c.serialize();
         QSaveFile file(m_path);
@@ -327,6 +337,22 @@ bool IniFile::writeValue(const QString& section, const QString& key, const QByte
     }
     m_content = std::move(c);
     return true;
+}
+
+bool IniFile::DeleteKey(const QString& section, const QString& key)
+{
+    Content c;
+    if (!loadForWrite(c)) return false;
+    const Section* s = c.find(section);
+    if (!s || c.findKey(section, key) < 0) return true;
+    // Every line of the key goes, the ignored later ones too: none of them may
+    // come to light once the first is gone.
+    const QString folded = foldArg(key);
+    for (qsizetype line = s->end - 1; line > s->header; --line) {
+        const QByteArrayView name = keyName(c.lines[line]);
+        if (!name.isEmpty() && fold(name) == folded) c.lines.removeAt(line);
+    }
+    return commit(std::move(c));
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value)

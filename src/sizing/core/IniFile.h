@@ -56,6 +56,9 @@ class IniFile {
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);    // "1" / "0"
     bool WriteFloat(const QString& section, const QString& key, double value); // false for NaN/inf
+    // Removes the key (every line of it) from its section; true when it is gone,
+    // also when it was never there.
+    bool DeleteKey(const QString& section, const QString& key);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
@@ -90,6 +93,8 @@ class IniFile {
 
     IniFile(QString path, QLocale locale, bool readNow);
     bool writeValue(const QString& section, const QString& key, const QByteArray& value);
+    bool loadForWrite(Content& c) const;
+    bool commit(Content&& c);
     bool readValue(const QString& section, const QString& key, QString& value) const;
 
     QString m_path;
