@@ -2,6 +2,7 @@
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/Startup.h"
 #include "gui/history/HistoryWork.h"
+#include "gui/settings/ProxyPassword.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <QApplication>
@@ -20,7 +21,12 @@ int main(int argc, char** argv)
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
     options.flows = history.Flows();
-    options.prepareMainWindow = [&history](gui::TFrmMainShell& shell) { history.Register(shell); };
+    options.prepareMainWindow = [&history](gui::TFrmMainShell& shell) {
+        history.Register(shell);
+        // The proxy password of this run; an older settings file's plain one moves to the store.
+        auto* proxyPasswords = new gui::TProxyPasswordStore(gui::SystemCredentialStore(), &shell);
+        gui::MoveFilePasswordToStore(sizing::ProgramFile("System.ini"), *proxyPasswords);
+    };
     const int rc = gui::RunProgram(options);
     fonts.Finish();
     return rc;
