@@ -409,8 +409,14 @@ void TFrmUpdate::RunDownload()
                 m_pbarSecondary->setValue(0);
             });
     connect(m_session.get(), &TUpdateSession::bytesReceived, this, [this](qint64 done, qint64 total) {
-        if (total > INT_MAX) done = done * INT_MAX / total;
-        m_pbarSecondary->setValue(int(std::min<qint64>(done, INT_MAX)));
+        // A bar counts in int: a file beyond that counts in proportion.
+        if (total > INT_MAX) {
+            done = qint64(double(done) / double(total) * INT_MAX);
+            total = INT_MAX;
+        }
+        if (m_pbarSecondary->maximum() != int(total))
+            m_pbarSecondary->setRange(0, int(std::max<qint64>(total, 1)));
+        m_pbarSecondary->setValue(int(std::min(done, total)));
     });
     connect(m_session.get(), &TUpdateSession::fileFinished, this, [this](int entry) {
         ++m_filesDone;
