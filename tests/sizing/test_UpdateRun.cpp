@@ -78,17 +78,6 @@ quint16 freePort()
     return s.serverPort();
 }
 
-bool accepts(quint16 port)
-{
-    for (int i = 0; i < 200; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        if (s.waitForConnected(200)) return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
 // A server process of this test: started with its own configuration, stopped by its pid.
 class Server {
   public:
@@ -100,8 +89,15 @@ class Server {
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start();
         if (!m_process.waitForStarted(10000)) return false;
-        return accepts(port);
+        for (int i = 0; i < 100 && running(); ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (s.waitForConnected(200)) return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
+    bool running() const { return m_process.state() == QProcess::Running; }
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning) return;
@@ -121,31 +117,41 @@ QString binary(const char* name)
     return path;
 }
 
+// A GET of the path answers 200: the server on the port is this test's own.
+bool serves(quint16 port, const QByteArray& path)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(5000)) return false;
+    s.write("GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    while (answer.size() < 12 && s.waitForReadyRead(5000))
+        answer += s.readAll();
+    return answer.startsWith("HTTP/1.1 200") || answer.startsWith("HTTP/1.0 200");
+}
+
 class Nginx {
   public:
-    explicit Nginx(const QString& dir) : m_dir(dir), m_port(freePort())
+    explicit Nginx(const QString& dir) : m_dir(dir)
     {
         QDir().mkpath(root());
         QDir().mkpath(dir + "/tmp");
-        writeFile(dir, "nginx.conf",
-                  QStringLiteral("daemon off;\nmaster_process off;\nworker_processes 1;\n"
-                                 "pid %1/nginx.pid;\nerror_log %1/error.log;\n"
-                                 "events { worker_connections 64; }\n"
-                                 "http {\n"
-                                 "  log_format counted '$request_method $uri \"$http_range\" $status';\n"
-                                 "  access_log %1/access.log counted;\n"
-                                 "  client_body_temp_path %1/tmp;\n  proxy_temp_path %1/tmp;\n"
-                                 "  fastcgi_temp_path %1/tmp;\n  uwsgi_temp_path %1/tmp;\n"
-                                 "  scgi_temp_path %1/tmp;\n"
-                                 "  server { listen 127.0.0.1:%2; root %1/www; }\n"
-                                 "}\n")
-                      .arg(dir)
-                      .arg(m_port)
-                      .toUtf8());
     }
+    // Tries a few free ports: another test's server may take the one picked
+    // between the pick and the bind.
     bool start()
     {
-        return m_server.start(binary("nginx"), {"-c", m_dir + "/nginx.conf", "-p", m_dir}, m_port);
+        const QByteArray marker = "/probe-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+        writeFile(root(), marker.mid(1), "ok");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_port = freePort();
+            writeConfig();
+            if (m_server.start(binary("nginx"), {"-c", m_dir + "/nginx.conf", "-p", m_dir}, m_port) &&
+                serves(m_port, marker))
+                return true;
+            m_server.stop();
+        }
+        return false;
     }
     void stop() { m_server.stop(); }
     QString root() const { return m_dir + "/www"; }
@@ -161,35 +167,64 @@ class Nginx {
     }
 
   private:
+    void writeConfig()
+    {
+        writeFile(m_dir, "nginx.conf",
+                  QStringLiteral("daemon off;\nmaster_process off;\nworker_processes 1;\n"
+                                 "pid %1/nginx.pid;\nerror_log %1/error.log;\n"
+                                 "events { worker_connections 64; }\n"
+                                 "http {\n"
+                                 "  log_format counted '$request_method $uri \"$http_range\" $status';\n"
+                                 "  access_log %1/access.log counted;\n"
+                                 "  client_body_temp_path %1/tmp;\n  proxy_temp_path %1/tmp;\n"
+                                 "  fastcgi_temp_path %1/tmp;\n  uwsgi_temp_path %1/tmp;\n"
+                                 "  scgi_temp_path %1/tmp;\n"
+                                 "  server { listen 127.0.0.1:%2; root %1/www;\n"
+                                 // Answers without a Content-Length.
+                                 "    location /srv/nolen/ { ssi on; ssi_types *; } }\n"
+                                 "}\n")
+                      .arg(m_dir)
+                      .arg(m_port)
+                      .toUtf8());
+    }
+
     QString m_dir;
-    quint16 m_port;
+    quint16 m_port = 0;
     Server m_server;
 };
 
 class Tinyproxy {
   public:
     Tinyproxy(const QString& dir, const QString& user, const QString& password)
-        : m_dir(dir), m_port(freePort())
+        : m_dir(dir), m_user(user), m_password(password)
     {
-        writeFile(
-            dir, "tinyproxy.conf",
-            QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 60\nMaxClients 10\n"
-                           "BasicAuth %2 %3\nPidFile \"%4/tinyproxy.pid\"\nLogFile \"%4/tinyproxy.log\"\n"
-                           "LogLevel Info\n")
-                .arg(m_port)
-                .arg(user, password, dir)
-                .toUtf8());
     }
     bool start()
     {
-        return m_server.start(binary("tinyproxy"), {"-d", "-c", m_dir + "/tinyproxy.conf"}, m_port);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_port = freePort();
+            writeFile(m_dir, "tinyproxy.conf",
+                      QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 60\nMaxClients 10\n"
+                                     "BasicAuth %2 %3\nPidFile \"%4/tinyproxy.pid\"\n"
+                                     "LogFile \"%4/tinyproxy.log\"\nLogLevel Info\n")
+                          .arg(m_port)
+                          .arg(m_user, m_password, m_dir)
+                          .toUtf8());
+            // A proxy that could not bind its port ends at once.
+            if (m_server.start(binary("tinyproxy"), {"-d", "-c", m_dir + "/tinyproxy.conf"}, m_port)) {
+                QThread::msleep(200);
+                if (m_server.running()) return true;
+            }
+            m_server.stop();
+        }
+        return false;
     }
     quint16 port() const { return m_port; }
     QString log() const { return QString::fromUtf8(readAll(m_dir + "/tinyproxy.log")); }
 
   private:
-    QString m_dir;
-    quint16 m_port;
+    QString m_dir, m_user, m_password;
+    quint16 m_port = 0;
     Server m_server;
 };
 
@@ -442,8 +477,10 @@ TEST_F(UpdateRunTest, RefusedFilesAreNotInstalledAndTheOthersAre)
                {"..\\outside.bin", "evil", {}},
                {"sub\\..\\..\\outside2.bin", "evil", {}},
                {"good.bin", randomBytes(100), {}},
-               {"nohash.bin", "x", "none"}};
+               {"nohash.bin", "x", "none"},
+               {"nolen\\sized.bin", "abc", {}}};
     publish(p);
+    writeFile(m_install, "nolen/sized.bin", "installed");
     // The server's copy differs from what the list promises.
     writeFile(serverDir(), "tampered.bin", randomBytes(3000));
     writeFile(m_install, "tampered.bin", "installed");
@@ -460,6 +497,9 @@ TEST_F(UpdateRunTest, RefusedFilesAreNotInstalledAndTheOthersAre)
     EXPECT_TRUE(reasons.value("..\\outside.bin").contains("leaves the install folder"));
     EXPECT_TRUE(reasons.value("sub\\..\\..\\outside2.bin").contains("leaves the install folder"));
     EXPECT_TRUE(reasons.value("nohash.bin").contains("SHA-256"));
+    EXPECT_TRUE(reasons.value("nolen/sized.bin").contains("Content-Length"));
+    EXPECT_EQ(readAll(m_install + "/nolen/sized.bin"), "installed");
+    EXPECT_EQ(m_nginx->requests("sized.bin"), QStringList{"HEAD /srv/nolen/sized.bin \"-\" 200"});
     EXPECT_EQ(readAll(m_install + "/tampered.bin"), "installed");
     EXPECT_FALSE(QFile::exists(m_tmp.filePath("outside.bin")));
     EXPECT_FALSE(QFile::exists(m_tmp.filePath("outside2.bin")));
