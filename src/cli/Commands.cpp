@@ -34,7 +34,9 @@ constexpr const char* Usage =
     "  gripper evaluate --conditions FILE.json --model M\n"
     "  gripper report --conditions FILE.json --model M [--mode 0|3] (--pdf FILE | --html FILE) ...\n"
     "  gripper motion positioning --V v --a a --d d --S s\n"
-    "  gripper motion pushing --V v --a a --d d --S s --Vp vp --Sp sp";
+    "  gripper motion pushing --V v --a a --d d --S s --Vp vp --Sp sp\n"
+    "  update check\n"
+    "  update apply [--all]   (proxy password from KORIMO_PROXY_PASSWORD)";
 
 std::expected<Options, QString> parseOptions(const QStringList& args)
 {
@@ -116,6 +118,7 @@ int Run(const QStringList& args)
     const QString command = o.rest.takeFirst();
     if (command == "info") return Info(o);
     if (command == "motion") return Motion(o);
+    if (command == "update") return Update(o);
     if (command == "gripper" && o.rest.value(0) == "motion") {
         o.rest.removeFirst();
         return GripperMotion(o);

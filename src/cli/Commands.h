@@ -31,6 +31,12 @@ int GripperMotion(const Options& options);
 // options.rest is the sub-command.
 int Gripper(const Options& options);
 
+// update check: what the update server offers against the program folder (JSON,
+// nothing written). update apply [--all]: downloads and installs what is not
+// current (every file with --all), without the restart; exit 0 only when every
+// such file was installed. The proxy password comes from KORIMO_PROXY_PASSWORD.
+int Update(const Options& options);
+
 // Writes a JSON object (one line) to standard output / an error to standard output with exit code.
 void PrintJson(const QJsonObject& object);
 int Fail(const QString& message, int exitCode = 1);

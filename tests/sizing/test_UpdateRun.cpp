@@ -1,0 +1,799 @@
+// The online update end to end: a real nginx on the loopback serves a signed
+// version file and the files; some cases go through a real tinyproxy with basic
+// authentication. Both servers run with configurations of their own in a
+// temporary folder, on free ports, and are stopped by their process.
+#include "support/CliRun.h"
+#include "support/TestSupport.h"
+
+#include "sizing/core/IniFile.h"
+#include "sizing/core/SystemSettings.h"
+#include "sizing/update/UpdateRun.h"
+#include "sizing/update/UpdateScript.h"
+#include "sizing/update/UpdateSignature.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sodium.h>
+
+using namespace sizing;
+using testsupport::writeFile;
+
+namespace {
+
+class CoreApp : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_UpdateRun";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+  private:
+    std::unique_ptr<QCoreApplication> m_app;
+};
+const auto* const env = ::testing::AddGlobalTestEnvironment(new CoreApp);
+
+constexpr char FileDate[] = "2026-01-02 03:04";
+constexpr int Timeout = 60000;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(qsizetype n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// A server process of this test: started with its own configuration, stopped by its pid.
+class Server {
+  public:
+    ~Server() { stop(); }
+    bool start(const QString& program, const QStringList& args, quint16 port)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(args);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(10000)) return false;
+        for (int i = 0; i < 100 && running(); ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (s.waitForConnected(200)) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+  private:
+    QProcess m_process;
+};
+
+QString binary(const char* name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/local/sbin", "/sbin"});
+    return path;
+}
+
+// A GET of the path answers 200: the server on the port is this test's own.
+bool serves(quint16 port, const QByteArray& path)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(5000)) return false;
+    s.write("GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    while (answer.size() < 12 && s.waitForReadyRead(5000))
+        answer += s.readAll();
+    return answer.startsWith("HTTP/1.1 200") || answer.startsWith("HTTP/1.0 200");
+}
+
+class Nginx {
+  public:
+    explicit Nginx(const QString& dir) : m_dir(dir)
+    {
+        QDir().mkpath(root());
+        QDir().mkpath(dir + "/tmp");
+    }
+    // Tries a few free ports: another test's server may take the one picked
+    // between the pick and the bind.
+    bool start()
+    {
+        const QByteArray marker = "/probe-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+        writeFile(root(), marker.mid(1), "ok");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_port = freePort();
+            writeConfig();
+            if (m_server.start(binary("nginx"), {"-c", m_dir + "/nginx.conf", "-p", m_dir}, m_port) &&
+                serves(m_port, marker))
+                return true;
+            m_server.stop();
+        }
+        return false;
+    }
+    void stop() { m_server.stop(); }
+    QString root() const { return m_dir + "/www"; }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+    quint16 port() const { return m_port; }
+    // Lines "METHOD /uri "range" status" of the access log that name the path.
+    QStringList requests(const QString& uriEnd) const
+    {
+        QStringList out;
+        for (const QString& line : QString::fromUtf8(readAll(m_dir + "/access.log")).split('\n'))
+            if (line.section(' ', 1, 1).endsWith(uriEnd)) out << line;
+        return out;
+    }
+
+  private:
+    void writeConfig()
+    {
+        writeFile(m_dir, "nginx.conf",
+                  QStringLiteral("daemon off;\nmaster_process off;\nworker_processes 1;\n"
+                                 "pid %1/nginx.pid;\nerror_log %1/error.log;\n"
+                                 "events { worker_connections 64; }\n"
+                                 "http {\n"
+                                 "  log_format counted '$request_method $uri \"$http_range\" $status';\n"
+                                 "  access_log %1/access.log counted;\n"
+                                 "  client_body_temp_path %1/tmp;\n  proxy_temp_path %1/tmp;\n"
+                                 "  fastcgi_temp_path %1/tmp;\n  uwsgi_temp_path %1/tmp;\n"
+                                 "  scgi_temp_path %1/tmp;\n"
+                                 "  server { listen 127.0.0.1:%2; root %1/www;\n"
+                                 // Answers without a Content-Length.
+                                 "    location /srv/nolen/ { ssi on; ssi_types *; } }\n"
+                                 "}\n")
+                      .arg(m_dir)
+                      .arg(m_port)
+                      .toUtf8());
+    }
+
+    QString m_dir;
+    quint16 m_port = 0;
+    Server m_server;
+};
+
+class Tinyproxy {
+  public:
+    Tinyproxy(const QString& dir, const QString& user, const QString& password)
+        : m_dir(dir), m_user(user), m_password(password)
+    {
+    }
+    bool start()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_port = freePort();
+            writeFile(m_dir, "tinyproxy.conf",
+                      QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 60\nMaxClients 10\n"
+                                     "BasicAuth %2 %3\nPidFile \"%4/tinyproxy.pid\"\n"
+                                     "LogFile \"%4/tinyproxy.log\"\nLogLevel Info\n")
+                          .arg(m_port)
+                          .arg(m_user, m_password, m_dir)
+                          .toUtf8());
+            // A proxy that could not bind its port ends at once.
+            if (m_server.start(binary("tinyproxy"), {"-d", "-c", m_dir + "/tinyproxy.conf"}, m_port)) {
+                QThread::msleep(200);
+                if (m_server.running()) return true;
+            }
+            m_server.stop();
+        }
+        return false;
+    }
+    quint16 port() const { return m_port; }
+    QString log() const { return QString::fromUtf8(readAll(m_dir + "/tinyproxy.log")); }
+
+  private:
+    QString m_dir, m_user, m_password;
+    quint16 m_port = 0;
+    Server m_server;
+};
+
+void makeDatabase(const QString& path, const QString& version)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create table DBVersion (VersionID text)"));
+        ASSERT_TRUE(q.exec("insert into DBVersion values ('" + version + "')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A file the server offers.
+struct Offer {
+    QString path; // below the install folder, backslashes
+    QByteArray data;
+    QString hash; // empty: the data's own
+};
+
+// Lays out a server folder: the files, KRV_VERSION.ini and its signature.
+struct Publication {
+    QString dbVersion = "1.0";
+    QString iniVersion = "1.0";
+    QByteArray db, ini; // empty: the fixed entry has no hash and no file
+    QList<Offer> files;
+    QStringList keep;
+
+    QByteArray versionText() const
+    {
+        QByteArray t = "[FileVersion]\r\nDataBaseVersion=" + dbVersion.toUtf8() +
+                       "\r\nIniFileVersion=" + iniVersion.toUtf8() + "\r\n";
+        if (!db.isEmpty()) t += "DataBaseSha256=" + Sha256Hex(db).toUtf8() + "\r\n";
+        if (!ini.isEmpty()) t += "IniFileSha256=" + Sha256Hex(ini).toUtf8() + "\r\n";
+        t += "[FileInfo]\r\nFileCount=" + QByteArray::number(files.size()) + "\r\n";
+        for (int i = 0; i < files.size(); ++i)
+            t += "FileName[" + QByteArray::number(i + 1) + "]=" + files[i].path.toUtf8() + ";" + FileDate +
+                 ";" + QByteArray::number(files[i].data.size()) + " B;" +
+                 (files[i].hash.isEmpty() ? Sha256Hex(files[i].data) : files[i].hash).toUtf8() + "\r\n";
+        t += "[VersionInfo]\r\nInfoCount=" + QByteArray::number(keep.size()) + "\r\n";
+        for (int i = 0; i < keep.size(); ++i)
+            t += "InfoString[" + QByteArray::number(i + 1) + "]=" + keep[i].toUtf8() + "\r\n";
+        return t;
+    }
+};
+
+enum class Signing { Good, Missing, OtherBytes, Garbage };
+
+class UpdateRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (binary("nginx").isEmpty()) GTEST_SKIP() << "nginx is not installed";
+        ASSERT_GE(sodium_init(), 0);
+        crypto_sign_keypair(m_pk, m_sk);
+        ASSERT_TRUE(m_tmp.isValid());
+        m_install = m_tmp.filePath("prog");
+        m_nginx = std::make_unique<Nginx>(m_tmp.filePath("nginx"));
+        ASSERT_TRUE(m_nginx->start()) << "nginx did not start";
+
+        makeDatabase(m_install + "/data/KRVData.db", "1.0");
+        writeFile(m_install, "System.ini",
+                  "[System]\r\nDefaultLanguage=German\r\nIniFileVersion=1.0\r\n[HTTPURL]\r\nUrl=" +
+                      m_nginx->url().toUtf8() + "\r\nFilePath=srv\r\n");
+        writeFile(m_install, TrustedKeyName,
+                  QByteArray(reinterpret_cast<const char*>(m_pk), crypto_sign_PUBLICKEYBYTES).toBase64());
+    }
+
+    QString serverDir() const { return m_nginx->root() + "/srv"; }
+
+    void publish(const Publication& p, Signing signing = Signing::Good)
+    {
+        const QByteArray text = p.versionText();
+        writeFile(serverDir(), VersionFileName, text);
+        for (const Offer& o : p.files)
+            if (!o.path.contains("..")) writeFile(serverDir(), QString(o.path).replace('\\', '/'), o.data);
+        if (!p.db.isEmpty()) writeFile(serverDir(), "data/KRVData.db", p.db);
+        if (!p.ini.isEmpty()) writeFile(serverDir(), "System.ini", p.ini);
+        QFile::remove(serverDir() + "/" + VersionSignatureName);
+        if (signing == Signing::Missing) return;
+        QByteArray signed_ = signing == Signing::OtherBytes ? text + "FileCount=9\r\n" : text;
+        unsigned char sig[crypto_sign_BYTES];
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(signed_.constData()),
+                             quint64(signed_.size()), m_sk);
+        QByteArray sigText = QByteArray(reinterpret_cast<const char*>(sig), crypto_sign_BYTES).toBase64();
+        if (signing == Signing::Garbage) sigText = "not a signature";
+        writeFile(serverDir(), VersionSignatureName, sigText + "\n");
+    }
+
+    TUrlInfo url() const { return ReadUrlInfo(m_install + "/System.ini"); }
+
+    std::unique_ptr<TUpdateRun> makeRun(const TUrlInfo& info)
+    {
+        auto run = std::make_unique<TUpdateRun>(m_install, info);
+        run->setProgramFolder(m_install);
+        return run;
+    }
+
+    // Runs the loop until the run reports the end of the step it is in.
+    static bool waitFor(TUpdateRun& run, bool fetch)
+    {
+        QEventLoop loop;
+        bool done = false;
+        auto quit = [&] {
+            done = true;
+            loop.quit();
+        };
+        if (fetch) {
+            QObject::connect(&run, &TUpdateRun::versionReady, &loop, quit);
+            QObject::connect(&run, &TUpdateRun::versionFailed, &loop, quit);
+            run.fetchVersion();
+        }
+        else {
+            QObject::connect(&run, &TUpdateRun::finished, &loop, quit);
+            run.download();
+        }
+        if (!done) {
+            QTimer::singleShot(Timeout, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done;
+    }
+    static bool fetch(TUpdateRun& run) { return waitFor(run, true); }
+    static bool download(TUpdateRun& run) { return waitFor(run, false); }
+
+    QStringList installedPaths(const TUpdateRun& run) const
+    {
+        QStringList out;
+        for (int i : run.installedEntries())
+            out << run.files()[i].relativePath();
+        return out;
+    }
+
+    unsigned char m_pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char m_sk[crypto_sign_SECRETKEYBYTES];
+    QTemporaryDir m_tmp;
+    QString m_install;
+    std::unique_ptr<Nginx> m_nginx;
+};
+
+TEST_F(UpdateRunTest, FullUpdateInstallsEveryNewerFileAndThenAllIsCurrent)
+{
+    const QString serverDb = m_tmp.filePath("server.db");
+    makeDatabase(serverDb, "2.0");
+    Publication p;
+    p.dbVersion = "2.0";
+    p.db = readAll(serverDb);
+    p.iniVersion = "2.0";
+    p.ini = "[System]\r\nDefaultLanguage=English\r\nIniFileVersion=2.0\r\nNewKey=1\r\n";
+    p.keep = {"System;DefaultLanguage", "HTTPURL;Url", "HTTPURL;FilePath"};
+    p.files = {{"Language\\English.xml", randomBytes(3000), {}},
+               {"img\\new\\deeper\\pic.bmp", randomBytes(100), {}},
+               {ProgramFileName, randomBytes(7000), {}}};
+    publish(p);
+    writeFile(m_install, "Language/English.xml", "old");
+
+    auto run = makeRun(url());
+    QStringList hooks;
+    const QString db = m_install + "/data/KRVData.db";
+    run->setDatabaseHooks([&] { hooks << (readAll(db) == p.db ? "before:new" : "before:old"); },
+                          [&] { hooks << (readAll(db) == p.db ? "after:new" : "after:old"); });
+    ASSERT_TRUE(fetch(*run));
+    ASSERT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+    EXPECT_TRUE(run->anythingNewer());
+    ASSERT_EQ(run->files().size(), 5);
+    EXPECT_EQ(run->installedVersions().Database, "1.0");
+    EXPECT_EQ(run->installedVersions().IniFile, "1.0");
+    EXPECT_TRUE(QFile::exists(m_install + "/" + LocalVersionFileName));
+
+    int lastDone = -1, total = -1;
+    QObject::connect(run.get(), &TUpdateRun::filesProgress, [&](int d, int t) {
+        lastDone = d;
+        total = t;
+    });
+    ASSERT_TRUE(download(*run));
+    ASSERT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+    EXPECT_EQ(lastDone, 5);
+    EXPECT_EQ(total, 5);
+    EXPECT_EQ(installedPaths(*run), (QStringList{"data/KRVData.db", "System.ini", "Language/English.xml",
+                                                 "img/new/deeper/pic.bmp", "VOXA"}));
+    EXPECT_EQ(hooks, (QStringList{"before:old", "after:new"}));
+    EXPECT_EQ(readAll(m_install + "/data/KRVData.db"), p.db);
+    EXPECT_EQ(readAll(m_install + "/Language/English.xml"), p.files[0].data);
+    EXPECT_EQ(readAll(m_install + "/img/new/deeper/pic.bmp"), p.files[1].data);
+    EXPECT_EQ(LocalFileDate(m_install + "/Language/English.xml"), FileDate);
+
+    // The program file waits beside the running one, with the script that swaps them.
+    EXPECT_FALSE(QFile::exists(m_install + "/VOXA"));
+    EXPECT_EQ(readAll(m_install + "/" + ProgramBackupName), p.files[2].data);
+    EXPECT_TRUE(run->ProgramUpdated());
+    EXPECT_TRUE(QFileInfo(m_install + "/" + UpdateScriptName).isExecutable());
+
+    // The new settings file, with the installed values of the kept settings.
+    const IniFile ini(m_install + "/System.ini", QLocale::c());
+    EXPECT_EQ(ini.ReadString("System", "DefaultLanguage", ""), "German");
+    EXPECT_EQ(ini.ReadString("System", "NewKey", ""), "1");
+    EXPECT_EQ(ini.ReadString("System", "IniFileVersion", ""), "2.0");
+    EXPECT_EQ(ini.ReadString("HTTPURL", "Url", ""), m_nginx->url());
+    EXPECT_EQ(ini.ReadString("HTTPURL", "FilePath", ""), "srv");
+
+    // Run again: everything is current (the program file only after the script ran).
+    QFile::rename(m_install + "/" + ProgramBackupName, m_install + "/VOXA");
+    RestoreSettingsFileTime(m_install + "/VOXA", FileDate);
+    auto again = makeRun(url());
+    ASSERT_TRUE(fetch(*again));
+    ASSERT_EQ(again->failure(), UpdateFailure::None) << again->errorText().toStdString();
+    EXPECT_FALSE(again->anythingNewer());
+    ASSERT_TRUE(download(*again));
+    EXPECT_EQ(again->failure(), UpdateFailure::None);
+    EXPECT_TRUE(again->installedEntries().isEmpty());
+    EXPECT_EQ(again->filesToDownload(), 0);
+}
+
+TEST_F(UpdateRunTest, PiecesAre2048BytesAndTheLastIsCutAtTheLength)
+{
+    Publication p;
+    p.files = {{"a2048.bin", randomBytes(2048), {}},
+               {"b5000.bin", randomBytes(5000), {}},
+               {"c10.bin", randomBytes(10), {}}};
+    publish(p);
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    ASSERT_TRUE(download(*run));
+    EXPECT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+    EXPECT_EQ(installedPaths(*run), (QStringList{"a2048.bin", "b5000.bin", "c10.bin"}));
+
+    EXPECT_EQ(m_nginx->requests("/a2048.bin"),
+              (QStringList{"HEAD /srv/a2048.bin \"-\" 200", "GET /srv/a2048.bin \"bytes=0-2048\" 206"}));
+    EXPECT_EQ(m_nginx->requests("/b5000.bin"),
+              (QStringList{"HEAD /srv/b5000.bin \"-\" 200", "GET /srv/b5000.bin \"bytes=0-2048\" 206",
+                           "GET /srv/b5000.bin \"bytes=2048-4096\" 206",
+                           "GET /srv/b5000.bin \"bytes=4096-5000\" 206"}));
+    EXPECT_EQ(m_nginx->requests("/c10.bin").last(), "GET /srv/c10.bin \"bytes=0-10\" 206");
+    EXPECT_EQ(readAll(m_install + "/a2048.bin"), p.files[0].data);
+    EXPECT_EQ(readAll(m_install + "/b5000.bin"), p.files[1].data);
+    EXPECT_EQ(readAll(m_install + "/c10.bin"), p.files[2].data);
+}
+
+TEST_F(UpdateRunTest, RefusedFilesAreNotInstalledAndTheOthersAre)
+{
+    Publication p;
+    p.files = {{"tampered.bin", randomBytes(3000), {}},
+               {"..\\outside.bin", "evil", {}},
+               {"sub\\..\\..\\outside2.bin", "evil", {}},
+               {"good.bin", randomBytes(100), {}},
+               {"nohash.bin", "x", "none"},
+               {"nolen\\sized.bin", "abc", {}}};
+    publish(p);
+    writeFile(m_install, "nolen/sized.bin", "installed");
+    // The server's copy differs from what the list promises.
+    writeFile(serverDir(), "tampered.bin", randomBytes(3000));
+    writeFile(m_install, "tampered.bin", "installed");
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    ASSERT_TRUE(download(*run));
+    EXPECT_EQ(run->failure(), UpdateFailure::Download);
+    EXPECT_EQ(installedPaths(*run), QStringList{"good.bin"});
+    QHash<QString, QString> reasons;
+    for (const auto& r : run->refusedEntries())
+        reasons[run->files()[r.entry].relativePath()] = r.reason;
+    EXPECT_TRUE(reasons.value("tampered.bin").contains("SHA-256"))
+        << reasons.value("tampered.bin").toStdString();
+    EXPECT_TRUE(reasons.value("..\\outside.bin").contains("leaves the install folder"));
+    EXPECT_TRUE(reasons.value("sub\\..\\..\\outside2.bin").contains("leaves the install folder"));
+    EXPECT_TRUE(reasons.value("nohash.bin").contains("SHA-256"));
+    EXPECT_TRUE(reasons.value("nolen/sized.bin").contains("Content-Length"));
+    EXPECT_EQ(readAll(m_install + "/nolen/sized.bin"), "installed");
+    EXPECT_EQ(m_nginx->requests("sized.bin"), QStringList{"HEAD /srv/nolen/sized.bin \"-\" 200"});
+    EXPECT_EQ(readAll(m_install + "/tampered.bin"), "installed");
+    EXPECT_FALSE(QFile::exists(m_tmp.filePath("outside.bin")));
+    EXPECT_FALSE(QFile::exists(m_tmp.filePath("outside2.bin")));
+    // No request was made for a refused path.
+    EXPECT_TRUE(m_nginx->requests("outside.bin").isEmpty());
+    EXPECT_TRUE(m_nginx->requests("nohash.bin").isEmpty());
+    // Nothing but installed files is left in the install folder (no temporary file).
+    EXPECT_EQ(QDir(m_install).entryList({"*.bin*"}, QDir::Files | QDir::Hidden),
+              (QStringList{"good.bin", "tampered.bin"}));
+}
+
+struct SignatureCase {
+    const char* name;
+    Signing signing;
+    bool removeKey;
+    const char* reason;
+};
+
+class UpdateSignatureTest : public UpdateRunTest, public ::testing::WithParamInterface<SignatureCase> {};
+
+TEST_P(UpdateSignatureTest, NothingIsInstalledWithoutAValidSignature)
+{
+    Publication p;
+    p.dbVersion = "9.9";
+    p.db = "server db";
+    p.files = {{"file.bin", randomBytes(100), {}}};
+    publish(p, GetParam().signing);
+    if (GetParam().removeKey) QFile::remove(m_install + "/" + TrustedKeyName);
+    const QByteArray db = readAll(m_install + "/data/KRVData.db");
+
+    auto run = makeRun(url());
+    bool failed = false;
+    QObject::connect(run.get(), &TUpdateRun::versionFailed, [&] { failed = true; });
+    ASSERT_TRUE(fetch(*run));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(run->failure(), UpdateFailure::Signature);
+    EXPECT_FALSE(CanRetryWithProxy(run->failure()));
+    EXPECT_TRUE(run->errorText().contains(GetParam().reason)) << run->errorText().toStdString();
+    EXPECT_TRUE(run->files().isEmpty());
+    // download() without a checked version file installs nothing either.
+    ASSERT_TRUE(download(*run));
+    EXPECT_NE(run->failure(), UpdateFailure::None);
+    EXPECT_FALSE(QFile::exists(m_install + "/file.bin"));
+    EXPECT_FALSE(QFile::exists(m_install + "/" + LocalVersionFileName));
+    EXPECT_EQ(readAll(m_install + "/data/KRVData.db"), db);
+    EXPECT_TRUE(m_nginx->requests("file.bin").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateSignatureTest,
+    ::testing::Values(SignatureCase{"missing", Signing::Missing, false, "could not be fetched"},
+                      SignatureCase{"otherBytes", Signing::OtherBytes, false, "does not match"},
+                      SignatureCase{"garbage", Signing::Garbage, false, "not base64"},
+                      SignatureCase{"noTrustedKey", Signing::Good, true, "missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateRunTest, ServerStoppedMidFileLeavesTheInstalledFileAsItWas)
+{
+    Publication p;
+    p.files = {{"big.bin", randomBytes(400000), {}}, {"after.bin", randomBytes(10), {}}};
+    publish(p);
+    writeFile(m_install, "big.bin", "the installed copy");
+    RestoreSettingsFileTime(m_install + "/big.bin", "2020-05-06 07:08");
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    QObject::connect(run.get(), &TUpdateRun::bytesProgress, [&](qint64 received, qint64) {
+        if (received >= 3 * 2048) m_nginx->stop();
+    });
+    ASSERT_TRUE(download(*run));
+    EXPECT_EQ(run->failure(), UpdateFailure::Download);
+    EXPECT_TRUE(run->errorText().contains("big.bin")) << run->errorText().toStdString();
+    EXPECT_EQ(readAll(m_install + "/big.bin"), "the installed copy");
+    EXPECT_EQ(LocalFileDate(m_install + "/big.bin"), "2020-05-06 07:08");
+    EXPECT_FALSE(QFile::exists(m_install + "/after.bin"));
+    EXPECT_EQ(QDir(m_install).entryList({"big.bin*"}, QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+}
+
+TEST_F(UpdateRunTest, CancelMidFileStopsAtOnceAndLeavesTheInstalledFile)
+{
+    Publication p;
+    p.files = {{"big.bin", randomBytes(400000), {}}, {"after.bin", randomBytes(10), {}}};
+    publish(p);
+    writeFile(m_install, "big.bin", "the installed copy");
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    int progressAfterCancel = 0;
+    bool cancelled = false;
+    QObject::connect(run.get(), &TUpdateRun::bytesProgress, [&](qint64 received, qint64) {
+        if (cancelled) ++progressAfterCancel;
+        if (received >= 2 * 2048 && !cancelled) {
+            cancelled = true;
+            run->cancel();
+        }
+    });
+    ASSERT_TRUE(download(*run));
+    EXPECT_EQ(run->failure(), UpdateFailure::Cancelled);
+    EXPECT_EQ(progressAfterCancel, 0);
+    EXPECT_FALSE(run->isBusy());
+    EXPECT_EQ(readAll(m_install + "/big.bin"), "the installed copy");
+    EXPECT_FALSE(QFile::exists(m_install + "/after.bin"));
+    // Not one more piece was asked for after the cancel.
+    EXPECT_LE(m_nginx->requests("big.bin").size(), 1 + 2);
+}
+
+TEST_F(UpdateRunTest, AnInstallFolderThatCannotBeWrittenFailsBeforeAnyRequest)
+{
+    publish(Publication());
+    TUpdateRun run(m_tmp.filePath("no-such-folder"), url());
+    run.setProgramFolder(m_install);
+    ASSERT_TRUE(fetch(run));
+    EXPECT_EQ(run.failure(), UpdateFailure::NotWritable);
+    EXPECT_TRUE(m_nginx->requests(VersionFileName).isEmpty());
+}
+
+TEST_F(UpdateRunTest, UnusableProxySettingsAreRefusedAndCanBeRetried)
+{
+    publish(Publication());
+    for (const QString& port : {QString(), QStringLiteral("abc"), QStringLiteral("70000")}) {
+        TUrlInfo info = url();
+        info.UseProxy = true;
+        info.ProxyAddress = "127.0.0.1";
+        info.ProxyPort = port;
+        auto run = makeRun(info);
+        ASSERT_TRUE(fetch(*run));
+        EXPECT_EQ(run->failure(), UpdateFailure::BadProxy) << port.toStdString();
+        EXPECT_TRUE(CanRetryWithProxy(run->failure()));
+        EXPECT_TRUE(run->errorText().contains("port")) << run->errorText().toStdString();
+        // The wizard's retry with settings that work.
+        info.UseProxy = false;
+        run->retry(info);
+        QEventLoop loop;
+        QObject::connect(run.get(), &TUpdateRun::versionReady, &loop, &QEventLoop::quit);
+        QObject::connect(run.get(), &TUpdateRun::versionFailed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(Timeout, &loop, &QEventLoop::quit);
+        if (run->isBusy()) loop.exec();
+        EXPECT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+    }
+}
+
+TEST_F(UpdateRunTest, VersionFileMissingOnTheServerIsAFetchFailureToRetry)
+{
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    EXPECT_EQ(run->failure(), UpdateFailure::VersionFetch);
+    EXPECT_TRUE(CanRetryWithProxy(run->failure()));
+}
+
+class UpdateProxyTest : public UpdateRunTest {
+  protected:
+    void SetUp() override
+    {
+        UpdateRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (binary("tinyproxy").isEmpty()) GTEST_SKIP() << "tinyproxy is not installed";
+        m_proxy = std::make_unique<Tinyproxy>(m_tmp.filePath("proxy"), "alice", "s3cret");
+        ASSERT_TRUE(m_proxy->start()) << "tinyproxy did not start";
+    }
+    TUrlInfo viaProxy(bool login, const QString& user, const QString& password) const
+    {
+        TUrlInfo info = url();
+        info.UseProxy = true;
+        info.ProxyAddress = "127.0.0.1";
+        info.ProxyPort = QString::number(m_proxy->port());
+        info.UserLogin = login;
+        info.UserName = user;
+        info.setPassword(password);
+        return info;
+    }
+    std::unique_ptr<Tinyproxy> m_proxy;
+};
+
+TEST_F(UpdateProxyTest, WrongOrMissingCredentialsAreAProxyFailureAndRetryWithGoodOnesWorks)
+{
+    Publication p;
+    p.files = {{"through.bin", randomBytes(5000), {}}};
+    publish(p);
+    for (const auto& [login, password] :
+         {std::pair{true, QStringLiteral("wrong")}, std::pair{false, QString()}}) {
+        const qsizetype served = m_nginx->requests(VersionFileName).size();
+        auto run = makeRun(viaProxy(login, "alice", password));
+        ASSERT_TRUE(fetch(*run));
+        EXPECT_EQ(run->failure(), UpdateFailure::Proxy) << run->errorText().toStdString();
+        EXPECT_TRUE(CanRetryWithProxy(run->failure()));
+        EXPECT_EQ(m_nginx->requests(VersionFileName).size(), served);
+
+        run->retry(viaProxy(true, "alice", "s3cret"));
+        QEventLoop loop;
+        QObject::connect(run.get(), &TUpdateRun::versionReady, &loop, &QEventLoop::quit);
+        QObject::connect(run.get(), &TUpdateRun::versionFailed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(Timeout, &loop, &QEventLoop::quit);
+        if (run->isBusy()) loop.exec();
+        ASSERT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+        ASSERT_TRUE(download(*run));
+        EXPECT_EQ(installedPaths(*run), QStringList{"through.bin"});
+        EXPECT_EQ(readAll(m_install + "/through.bin"), p.files[0].data);
+        QFile::remove(m_install + "/through.bin");
+    }
+    EXPECT_TRUE(m_proxy->log().contains("through.bin"));
+}
+
+// korimo-size update check|apply on the same server.
+TEST_F(UpdateProxyTest, CommandLineChecksAndAppliesWithThePasswordFromTheEnvironment)
+{
+    const QString cli = testsupport::programDir() + "/korimo-size";
+    ASSERT_TRUE(QFileInfo(cli).isExecutable()) << "korimo-size is not built";
+    Publication p;
+    p.files = {{"cli\\one.bin", randomBytes(3000), {}}, {"two.bin", randomBytes(10), {}}};
+    publish(p);
+    writeFile(serverDir(), "two.bin", "tampered");
+    ASSERT_TRUE(WriteUrlInfo(m_install + "/System.ini", viaProxy(true, "alice", "")));
+
+    // check: the list, nothing written.
+    qputenv("KORIMO_PROXY_PASSWORD", "s3cret");
+    auto check = testsupport::runCli({"--home", m_install, "update", "check"});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    const QJsonArray files = check.json["files"].toArray();
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files[2].toObject()["folder"].toString(), "cli");
+    EXPECT_EQ(files[2].toObject()["name"].toString(), "one.bin");
+    EXPECT_EQ(files[2].toObject()["date"].toString(), FileDate);
+    EXPECT_FALSE(files[2].toObject()["current"].toBool());
+    EXPECT_FALSE(check.json["current"].toBool());
+    EXPECT_FALSE(QFile::exists(m_install + "/" + LocalVersionFileName));
+    EXPECT_FALSE(QFile::exists(m_install + "/cli"));
+
+    // apply: one installed, the tampered one refused, exit non-zero.
+    auto apply = testsupport::runCli({"--home", m_install, "update", "apply"});
+    EXPECT_NE(apply.exitCode, 0) << apply.out.toStdString();
+    const QJsonArray installed = apply.json["installed"].toArray();
+    EXPECT_TRUE(installed.contains(QJsonValue("cli/one.bin"))) << apply.out.toStdString();
+    bool twoRefused = false;
+    for (const QJsonValue& r : apply.json["refused"].toArray())
+        twoRefused = twoRefused || (r.toObject()["file"].toString() == "two.bin" &&
+                                    r.toObject()["reason"].toString().contains("SHA-256"));
+    EXPECT_TRUE(twoRefused) << apply.out.toStdString();
+    EXPECT_EQ(readAll(m_install + "/cli/one.bin"), p.files[0].data);
+
+    // Without the password the proxy refuses: an error the caller can retry.
+    qunsetenv("KORIMO_PROXY_PASSWORD");
+    auto refused = testsupport::runCli({"--home", m_install, "update", "check"});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(refused.json["failure"].toString(), "proxy") << refused.out.toStdString();
+    EXPECT_TRUE(refused.json["retryWithProxy"].toBool());
+
+    // A bad signature: an error and nothing installed.
+    qputenv("KORIMO_PROXY_PASSWORD", "s3cret");
+    QFile::remove(m_install + "/cli/one.bin");
+    publish(p, Signing::OtherBytes);
+    auto bad = testsupport::runCli({"--home", m_install, "update", "apply"});
+    qunsetenv("KORIMO_PROXY_PASSWORD");
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.json["error"].toString().contains("signature")) << bad.out.toStdString();
+    EXPECT_FALSE(bad.json.contains("installed"));
+    EXPECT_FALSE(QFile::exists(m_install + "/cli/one.bin"));
+}
+
+// The publishing tool's output is what the program accepts.
+TEST_F(UpdateRunTest, PublishedFolderUpdatesAnotherInstallToTheSameFiles)
+{
+    const QString tool = testsupport::sourceDir() + "/tools/update/korimo_update.py";
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    const QString keyDir = m_tmp.filePath("keys");
+    QDir().mkpath(keyDir);
+    ASSERT_EQ(QProcess::execute(python, {tool, "keygen", "--private", keyDir + "/k.key", "--public",
+                                         m_install + "/" + TrustedKeyName}),
+              0);
+    EXPECT_EQ(QFileInfo(keyDir + "/k.key").permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // The release: a program folder of its own.
+    const QString release = m_tmp.filePath("release");
+    makeDatabase(release + "/data/KRVData.db", "3.0");
+    writeFile(release, "System.ini", "[System]\r\nIniFileVersion=3.0\r\nDefaultLanguage=English\r\n");
+    writeFile(release, "Language/English.xml", randomBytes(4100));
+    writeFile(release, "VOXA", randomBytes(9000));
+    writeFile(release, "TmpVersion.ini", "left over");
+    ASSERT_EQ(QProcess::execute(python,
+                                {tool, "publish", "--program", release, "--key", keyDir + "/k.key", "--out",
+                                 m_nginx->root(), "--file-path", "srv", "--keep", "System;DefaultLanguage"}),
+              0);
+    EXPECT_FALSE(QFile::exists(serverDir() + "/TmpVersion.ini"));
+
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    ASSERT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+    EXPECT_EQ(run->versionFile().DataBaseVersion, "3.0");
+    ASSERT_TRUE(download(*run));
+    EXPECT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+    EXPECT_EQ(readAll(m_install + "/data/KRVData.db"), readAll(release + "/data/KRVData.db"));
+    EXPECT_EQ(readAll(m_install + "/Language/English.xml"), readAll(release + "/Language/English.xml"));
+    EXPECT_EQ(readAll(m_install + "/VOXA.bak"), readAll(release + "/VOXA"));
+    EXPECT_EQ(IniFile(m_install + "/System.ini").ReadString("System", "DefaultLanguage", ""), "German");
+    EXPECT_EQ(LocalFileDate(m_install + "/Language/English.xml"),
+              LocalFileDate(release + "/Language/English.xml"));
+}
+
+} // namespace
