@@ -3,6 +3,7 @@
 #include "gui/core/Startup.h"
 #include "gui/history/HistoryWork.h"
 #include "gui/settings/ProxyPassword.h"
+#include "gui/settings/UpdateWork.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <QApplication>
@@ -21,13 +22,18 @@ int main(int argc, char** argv)
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
     options.flows = history.Flows();
-    options.prepareMainWindow = [&history](gui::TFrmMainShell& shell) {
+    // The proxy password of this run, and the update that may wait for the program to end.
+    gui::TProxyPasswordStore proxyPasswords(gui::SystemCredentialStore());
+    gui::TUpdateWork update(proxyPasswords);
+    options.prepareMainWindow = [&history, &update, &proxyPasswords](gui::TFrmMainShell& shell) {
         history.Register(shell);
-        // The proxy password of this run; an older settings file's plain one moves to the store.
-        auto* proxyPasswords = new gui::TProxyPasswordStore(gui::SystemCredentialStore(), &shell);
-        gui::MoveFilePasswordToStore(sizing::ProgramFile("System.ini"), *proxyPasswords);
+        update.Register(shell);
+        // An older settings file's plain proxy password moves to the store.
+        gui::MoveFilePasswordToStore(sizing::ProgramFile("System.ini"), proxyPasswords);
     };
     const int rc = gui::RunProgram(options);
+    // The new program file goes in place once this one has ended.
+    update.StartPendingUpdate();
     fonts.Finish();
     return rc;
 }

@@ -5,6 +5,7 @@
 #include "gui/settings/ProxyPassword.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/SystemSettings.h"
+#include "support/FakeSecrets.h"
 #include "support/QtEnvironment.h"
 
 #include <QCheckBox>
@@ -23,35 +24,7 @@ namespace {
 
 const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
-// A store that answers at once, or that is not there at all.
-class FakeStore : public TSecretBackend {
-  public:
-    explicit FakeStore(std::map<QString, QString>& entries, bool present = true)
-        : m_entries(entries), m_present(present)
-    {
-    }
-    void Read(const QString& key, std::function<void(TResult, QString)> done) override
-    {
-        if (!m_present) return done(TResult::NoStore, {});
-        const auto it = m_entries.find(key);
-        it == m_entries.end() ? done(TResult::NotFound, {}) : done(TResult::Done, it->second);
-    }
-    void Write(const QString& key, const QString& secret, std::function<void(TResult)> done) override
-    {
-        if (!m_present) return done(TResult::NoStore);
-        m_entries[key] = secret;
-        done(TResult::Done);
-    }
-    void Remove(const QString& key, std::function<void(TResult)> done) override
-    {
-        if (!m_present) return done(TResult::NoStore);
-        done(m_entries.erase(key) ? TResult::Done : TResult::NotFound);
-    }
-
-  private:
-    std::map<QString, QString>& m_entries;
-    bool m_present;
-};
+using FakeStore = testsupport::FakeSecrets;
 
 QByteArray bytesOf(const QString& path)
 {

@@ -4,6 +4,7 @@
 #include "gui/settings/FrmSetProxy.h"
 #include "gui/settings/FrmUpdate.h"
 #include "sizing/core/ProgramFolder.h"
+#include "support/FakeSecrets.h"
 #include "support/QtEnvironment.h"
 
 #include <QLabel>
@@ -160,7 +161,8 @@ class FrmUpdateTest : public ::testing::Test {
 
     QTemporaryDir dir;
     QString oldFolder;
-    TProxyPasswordStore passwords{SystemCredentialStore()};
+    std::map<QString, QString> secrets;
+    TProxyPasswordStore passwords{std::make_unique<testsupport::FakeSecrets>(secrets)};
     FakeSession* session = nullptr; // until the wizard takes it
     FakeSession* live = nullptr;    // after
     QString madeFor;
@@ -271,6 +273,23 @@ TEST_F(FrmUpdateTest, EveryFileCurrentAsksBeforeDownloadingAgain)
     EXPECT_TRUE(live->markedAll);
     EXPECT_EQ(w->Step(), TFrmUpdate::StepFinish);
     EXPECT_EQ(child<QTableWidget>(w.get(), "sgLog")->rowCount(), 3);
+}
+
+TEST_F(FrmUpdateTest, TheProxyPasswordComesFromTheStore)
+{
+    secrets[TProxyPasswordStore::Account("127.0.0.1", "3128", "engineer")] = "from-the-store";
+    sizing::TUrlInfo info = url();
+    info.UseProxy = true;
+    info.ProxyAddress = "127.0.0.1";
+    info.ProxyPort = "3128";
+    info.UserLogin = true;
+    info.UserName = "engineer";
+    auto w = wizard(info);
+    runToDownload(*w);
+    ASSERT_TRUE(settled(*w));
+    ASSERT_EQ(live->starts.size(), 1);
+    EXPECT_EQ(live->starts.first().UserPassword, "from-the-store");
+    EXPECT_EQ(w->Step(), TFrmUpdate::StepFinish);
 }
 
 TEST_F(FrmUpdateTest, AFailedFetchAsksForTheProxyAndTriesAgainWithIt)

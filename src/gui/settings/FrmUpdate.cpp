@@ -428,7 +428,18 @@ void TFrmUpdate::RunDownload()
         OnFinished(false);
         return;
     }
-    m_session->Start(m_info);
+    if (!m_info.UseProxy || !m_info.UserLogin || !m_info.UserPassword.isEmpty()) {
+        m_session->Start(m_info);
+        return;
+    }
+    // The proxy password comes from the credential store, never from the settings file.
+    QPointer<TFrmUpdate> self(this);
+    m_passwords.Read(TProxyPasswordStore::Account(m_info.ProxyAddress, m_info.ProxyPort, m_info.UserName),
+                     [self](const QString& password) {
+                         if (!self || !self->m_session || !self->m_running) return;
+                         self->m_info.UserPassword = password;
+                         self->m_session->Start(self->m_info);
+                     });
 }
 
 void TFrmUpdate::OnFetchFailed(bool)
