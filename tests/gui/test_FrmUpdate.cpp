@@ -301,6 +301,9 @@ TEST_F(FrmUpdateTest, AFailedFetchAsksForTheProxyAndTriesAgainWithIt)
         auto* proxy = w->findChild<TFrmSetProxy*>();
         ASSERT_NE(proxy, nullptr);
         ASSERT_TRUE(proxy->isVisible());
+        // It says why it came up.
+        EXPECT_TRUE(
+            proxy->findChild<QLabel*>("lblStoreNote")->text().contains("proxy authentication required"));
         proxy->findChild<QLineEdit*>("edtProxyAddress")->setText("127.0.0.1");
         proxy->findChild<QLineEdit*>("edtProxyPort")->setText("3128");
         proxy->btnOkClick();

@@ -21,7 +21,7 @@ namespace gui {
 namespace {
 
 constexpr int ClientWidth = 360;
-constexpr int ClientHeight = 292;
+constexpr int ClientHeight = 330;
 constexpr int Margin = 12;
 constexpr int LabelWidth = 110;
 constexpr char Section[] = "HTTPURL";
@@ -81,8 +81,9 @@ TFrmSetProxy::TFrmSetProxy(TProxyPasswordStore& passwords, QWidget* parent)
     m_lblStoreNote->setObjectName("lblStoreNote");
     m_lblStoreNote->setText("No credential store answers: the password is kept only until VOXA ends.");
     m_lblStoreNote->setWordWrap(true);
+    m_lblStoreNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblStoreNote->setGeometry(Margin, m_gboxProxy->geometry().bottom() + 6, client->width() - 2 * Margin,
-                                34);
+                                64);
     m_lblStoreNote->hide();
 
     m_btnOk = new QPushButton("OK", client);
@@ -123,6 +124,7 @@ void TFrmSetProxy::Translate()
     (void)TranslateForm(this, handler);
     SetTitle(m_title->text());
     TranslateCloseButton();
+    m_storeNote = m_lblStoreNote->text();
 }
 
 void TFrmSetProxy::ShowHint(QWidget* control)
@@ -159,7 +161,11 @@ void TFrmSetProxy::showEvent(QShowEvent* e)
 
 void TFrmSetProxy::ShowStoreNote()
 {
-    m_lblStoreNote->setVisible(!m_passwords.StoreAnswers());
+    QStringList lines;
+    if (!m_reason.isEmpty()) lines << m_reason;
+    if (!m_passwords.StoreAnswers()) lines << m_storeNote;
+    m_lblStoreNote->setText(lines.join(QLatin1Char('\n')));
+    m_lblStoreNote->setVisible(!lines.isEmpty());
 }
 
 void TFrmSetProxy::EnableFields()

@@ -29,6 +29,8 @@ class TFrmSetProxy : public TFrmShell {
     // The settings file and the modification time it keeps ("" leaves the time alone).
     void SetSettingsFile(const QString& iniPath, const QString& keptTime);
     bool Accepted() const { return m_accepted; }
+    // Why the dialog comes up (the connection's error), shown above the buttons; "" for none.
+    void SetReason(const QString& reason) { m_reason = reason; }
 
     void btnOkClick();
     void btnCancelClick();
@@ -48,6 +50,8 @@ class TFrmSetProxy : public TFrmShell {
     sizing::TUrlInfo m_info;
     QString m_iniPath;
     QString m_keptTime;
+    QString m_reason;
+    QString m_storeNote;
     bool m_accepted = false;
     bool m_saving = false;
 

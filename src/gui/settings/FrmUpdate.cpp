@@ -267,6 +267,9 @@ void TFrmUpdate::SetStep(int step)
     m_btnCancel->setEnabled(b.cancel);
     m_btnNext->setText(m_captions[b.caption]);
     m_btnNext->setToolTip(m_hints[b.caption]);
+    // The hint line follows the button under the mouse, whose text just changed.
+    for (QPushButton* button : {m_btnBack, m_btnNext, m_btnCancel})
+        if (button->underMouse()) ShowHint(button);
 
     if (step == StepSelectPath) {
         // Back and Next again forget a folder chosen before.
@@ -452,6 +455,7 @@ void TFrmUpdate::OnFetchFailed(bool)
     if (!m_proxy) m_proxy = new TFrmSetProxy(m_passwords, this);
     m_proxy->SetUrlInfo(m_info);
     m_proxy->SetSettingsFile(m_settingsFile, m_keptTime);
+    m_proxy->SetReason(m_session ? m_session->ErrorText() : QString());
     QApplication::restoreOverrideCursor();
     m_proxy->exec();
     QApplication::setOverrideCursor(Qt::BusyCursor);
