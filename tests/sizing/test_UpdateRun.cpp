@@ -627,6 +627,25 @@ TEST_F(UpdateRunTest, CancelMidFileStopsAtOnceAndLeavesTheInstalledFile)
     EXPECT_LE(m_nginx->requests("big.bin").size(), 1 + 2 + 8);
 }
 
+TEST_F(UpdateRunTest, CancelBetweenFilesEndsTheRunOnce)
+{
+    Publication p;
+    p.files = {{"first.bin", randomBytes(3000), {}}, {"second.bin", randomBytes(10), {}}};
+    publish(p);
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    int ends = 0;
+    QObject::connect(run.get(), &TUpdateRun::finished, [&] { ++ends; });
+    QObject::connect(run.get(), &TUpdateRun::fileInstalled, [&] { run->cancel(); });
+    ASSERT_TRUE(download(*run));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(run->failure(), UpdateFailure::Cancelled);
+    EXPECT_EQ(readAll(m_install + "/first.bin"), p.files[0].data);
+    EXPECT_FALSE(QFile::exists(m_install + "/second.bin"));
+    EXPECT_TRUE(m_nginx->requests("second.bin").isEmpty());
+}
+
 TEST_F(UpdateRunTest, AnInstallFolderThatCannotBeWrittenFailsBeforeAnyRequest)
 {
     publish(Publication());

@@ -183,9 +183,11 @@ void TUpdateRun::retry(const TUrlInfo& url)
 void TUpdateRun::cancel()
 {
     m_cancel = true;
+    // With nothing in flight the run is inside one of its own signals and sees
+    // the flag before it asks for anything more.
     if (m_reply)
         m_reply->abort();
-    else if (m_phase == Phase::Piece)
+    else if (m_phase == Phase::Piece && !m_pieces.isEmpty())
         endDownload(UpdateFailure::Cancelled, "The update was cancelled.");
 }
 
