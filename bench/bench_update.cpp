@@ -65,8 +65,7 @@ class Setup {
                       .arg(m_port)
                       .toUtf8());
         QByteArray data(FileSize, Qt::Uninitialized);
-        for (qsizetype i = 0; i < data.size(); ++i)
-            data[i] = char(QRandomGenerator::global()->bounded(256));
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(data.data()), FileSize / 4);
         writeFile(d + "/www/srv/big.bin", data);
         const QByteArray text =
             "[FileInfo]\r\nFileCount=1\r\nFileName[1]=big.bin;;5 MB;" + Sha256Hex(data).toLatin1() + "\r\n";
@@ -135,6 +134,7 @@ void BM_UpdatePieces2048(benchmark::State& state)
     TUpdateRun run(s->install(), url);
     run.setProgramFolder(s->install());
     run.setKeepVersionFile(false);
+    run.setPiecesInFlight(int(state.range(0)));
     QEventLoop loop;
     QObject::connect(&run, &TUpdateRun::versionReady, &loop, &QEventLoop::quit);
     QObject::connect(&run, &TUpdateRun::versionFailed, &loop, &QEventLoop::quit);
@@ -170,7 +170,13 @@ void BM_PlainGetFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_PlainGetFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UpdatePieces2048)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UpdatePieces2048)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8);
 
 } // namespace
 

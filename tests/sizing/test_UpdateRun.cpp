@@ -387,6 +387,7 @@ TEST_F(UpdateRunTest, FullUpdateInstallsEveryNewerFileAndThenAllIsCurrent)
                {ProgramFileName, randomBytes(7000), {}}};
     publish(p);
     writeFile(m_install, "Language/English.xml", "old");
+    ASSERT_TRUE(RestoreSettingsFileTime(m_install + "/System.ini", "2021-03-04 05:06"));
 
     auto run = makeRun(url());
     QStringList hooks;
@@ -431,6 +432,8 @@ TEST_F(UpdateRunTest, FullUpdateInstallsEveryNewerFileAndThenAllIsCurrent)
     EXPECT_EQ(ini.ReadString("System", "IniFileVersion", ""), "2.0");
     EXPECT_EQ(ini.ReadString("HTTPURL", "Url", ""), m_nginx->url());
     EXPECT_EQ(ini.ReadString("HTTPURL", "FilePath", ""), "srv");
+    // Listed without a date, it keeps the time stamps the installed file had.
+    EXPECT_EQ(LocalFileDate(m_install + "/System.ini"), "2021-03-04 05:06");
 
     // Run again: everything is current (the program file only after the script ran).
     QFile::rename(m_install + "/" + ProgramBackupName, m_install + "/VOXA");
@@ -447,27 +450,46 @@ TEST_F(UpdateRunTest, FullUpdateInstallsEveryNewerFileAndThenAllIsCurrent)
 
 TEST_F(UpdateRunTest, PiecesAre2048BytesAndTheLastIsCutAtTheLength)
 {
-    Publication p;
-    p.files = {{"a2048.bin", randomBytes(2048), {}},
-               {"b5000.bin", randomBytes(5000), {}},
-               {"c10.bin", randomBytes(10), {}}};
-    publish(p);
-    auto run = makeRun(url());
-    ASSERT_TRUE(fetch(*run));
-    ASSERT_TRUE(download(*run));
-    EXPECT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
-    EXPECT_EQ(installedPaths(*run), (QStringList{"a2048.bin", "b5000.bin", "c10.bin"}));
+    // One piece in flight asks in the order of the file; more ask for the same pieces.
+    for (const int inFlight : {1, 8}) {
+        Publication p;
+        const QString n = QString::number(inFlight);
+        p.files = {{"a2048-" + n, randomBytes(2048), {}},
+                   {"b5000-" + n, randomBytes(5000), {}},
+                   {"c10-" + n, randomBytes(10), {}},
+                   {"d40000-" + n, randomBytes(40000), {}}};
+        publish(p);
+        auto run = makeRun(url());
+        run->setPiecesInFlight(inFlight);
+        ASSERT_TRUE(fetch(*run));
+        ASSERT_TRUE(download(*run));
+        EXPECT_EQ(run->failure(), UpdateFailure::None) << run->errorText().toStdString();
+        EXPECT_EQ(run->installedEntries().size(), 4);
 
-    EXPECT_EQ(m_nginx->requests("/a2048.bin"),
-              (QStringList{"HEAD /srv/a2048.bin \"-\" 200", "GET /srv/a2048.bin \"bytes=0-2048\" 206"}));
-    EXPECT_EQ(m_nginx->requests("/b5000.bin"),
-              (QStringList{"HEAD /srv/b5000.bin \"-\" 200", "GET /srv/b5000.bin \"bytes=0-2048\" 206",
-                           "GET /srv/b5000.bin \"bytes=2048-4096\" 206",
-                           "GET /srv/b5000.bin \"bytes=4096-5000\" 206"}));
-    EXPECT_EQ(m_nginx->requests("/c10.bin").last(), "GET /srv/c10.bin \"bytes=0-10\" 206");
-    EXPECT_EQ(readAll(m_install + "/a2048.bin"), p.files[0].data);
-    EXPECT_EQ(readAll(m_install + "/b5000.bin"), p.files[1].data);
-    EXPECT_EQ(readAll(m_install + "/c10.bin"), p.files[2].data);
+        auto requests = [&](const QString& name) {
+            QStringList r = m_nginx->requests("/" + name + "-" + n);
+            if (inFlight > 1)
+                std::sort(r.begin() + 1, r.end(), [](const QString& a, const QString& b) {
+                    return a.section('"', 1, 1).section('=', 1).section('-', 0, 0).toInt() <
+                           b.section('"', 1, 1).section('=', 1).section('-', 0, 0).toInt();
+                });
+            return r;
+        };
+        const QString srv = "/srv/";
+        EXPECT_EQ(requests("a2048"), (QStringList{"HEAD " + srv + "a2048-" + n + " \"-\" 200",
+                                                  "GET " + srv + "a2048-" + n + " \"bytes=0-2048\" 206"}));
+        EXPECT_EQ(requests("b5000"), (QStringList{"HEAD " + srv + "b5000-" + n + " \"-\" 200",
+                                                  "GET " + srv + "b5000-" + n + " \"bytes=0-2048\" 206",
+                                                  "GET " + srv + "b5000-" + n + " \"bytes=2048-4096\" 206",
+                                                  "GET " + srv + "b5000-" + n + " \"bytes=4096-5000\" 206"}));
+        EXPECT_EQ(requests("c10").value(1), "GET " + srv + "c10-" + n + " \"bytes=0-10\" 206");
+        const QStringList d = requests("d40000");
+        ASSERT_EQ(d.size(), 1 + 20);
+        EXPECT_EQ(d.last(), "GET " + srv + "d40000-" + n + " \"bytes=38912-40000\" 206");
+        for (int i = 0; i < p.files.size(); ++i)
+            EXPECT_EQ(readAll(m_install + "/" + p.files[i].path), p.files[i].data)
+                << p.files[i].path.toStdString();
+    }
 }
 
 TEST_F(UpdateRunTest, RefusedFilesAreNotInstalledAndTheOthersAre)
@@ -600,8 +622,28 @@ TEST_F(UpdateRunTest, CancelMidFileStopsAtOnceAndLeavesTheInstalledFile)
     EXPECT_FALSE(run->isBusy());
     EXPECT_EQ(readAll(m_install + "/big.bin"), "the installed copy");
     EXPECT_FALSE(QFile::exists(m_install + "/after.bin"));
-    // Not one more piece was asked for after the cancel.
-    EXPECT_LE(m_nginx->requests("big.bin").size(), 1 + 2);
+    // No piece was asked for after the cancel: at most those in flight with the
+    // two that had arrived (of 196).
+    EXPECT_LE(m_nginx->requests("big.bin").size(), 1 + 2 + 8);
+}
+
+TEST_F(UpdateRunTest, CancelBetweenFilesEndsTheRunOnce)
+{
+    Publication p;
+    p.files = {{"first.bin", randomBytes(3000), {}}, {"second.bin", randomBytes(10), {}}};
+    publish(p);
+    auto run = makeRun(url());
+    ASSERT_TRUE(fetch(*run));
+    int ends = 0;
+    QObject::connect(run.get(), &TUpdateRun::finished, [&] { ++ends; });
+    QObject::connect(run.get(), &TUpdateRun::fileInstalled, [&] { run->cancel(); });
+    ASSERT_TRUE(download(*run));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(run->failure(), UpdateFailure::Cancelled);
+    EXPECT_EQ(readAll(m_install + "/first.bin"), p.files[0].data);
+    EXPECT_FALSE(QFile::exists(m_install + "/second.bin"));
+    EXPECT_TRUE(m_nginx->requests("second.bin").isEmpty());
 }
 
 TEST_F(UpdateRunTest, AnInstallFolderThatCannotBeWrittenFailsBeforeAnyRequest)

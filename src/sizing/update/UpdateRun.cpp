@@ -95,6 +95,7 @@ TUpdateRun::~TUpdateRun()
         m_reply->disconnect(this);
         m_reply->abort();
     }
+    dropPieces();
 }
 
 void TUpdateRun::setDatabaseHooks(std::function<void()> beforeReplace, std::function<void()> afterReplace)
@@ -175,24 +176,32 @@ void TUpdateRun::fetchVersion()
 void TUpdateRun::retry(const TUrlInfo& url)
 {
     if (isBusy()) return;
-    const QString password = url.UserPassword;
     m_url = url;
-    m_url.setPassword(password);
     fetchVersion();
 }
 
 void TUpdateRun::cancel()
 {
     m_cancel = true;
-    if (m_reply) m_reply->abort();
+    // With nothing in flight the run is inside one of its own signals and sees
+    // the flag before it asks for anything more.
+    if (m_reply)
+        m_reply->abort();
+    else if (m_phase == Phase::Piece && !m_pieces.isEmpty())
+        endDownload(UpdateFailure::Cancelled, "The update was cancelled.");
 }
 
 void TUpdateRun::onReplyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    if (reply != m_reply) return;
-    m_reply = nullptr;
     const Phase phase = m_phase;
+    if (phase == Phase::Piece) {
+        if (!m_pieces.removeOne(reply)) return;
+    }
+    else {
+        if (reply != m_reply) return;
+        m_reply = nullptr;
+    }
     if (m_cancel) {
         if (phase == Phase::Version || phase == Phase::Signature)
             failVersion(UpdateFailure::Cancelled, "The update was cancelled.");
@@ -338,16 +347,17 @@ void TUpdateRun::onHead(QNetworkReply* reply)
         return nextFile();
     }
     m_length = length;
+    m_next = 0;
     m_data.reserve(length);
     Q_EMIT bytesProgress(0, m_length);
-    requestPiece();
+    if (m_phase != Phase::Head) return; // cancelled or ended from the signal
+    requestPieces();
 }
 
-void TUpdateRun::requestPiece()
+void TUpdateRun::requestPieces()
 {
     if (m_cancel) return endDownload(UpdateFailure::Cancelled, "The update was cancelled.");
-    const qint64 p = m_data.size();
-    if (p >= m_length) {
+    if (m_data.size() >= m_length) {
         QString reason;
         if (install(m_version.Files[m_entry], std::move(m_data), reason)) {
             m_installedEntries << m_entry;
@@ -361,12 +371,31 @@ void TUpdateRun::requestPiece()
         m_data.clear();
         return nextFile();
     }
-    // "bytes=p-(p+2048)" asks for one byte more than is taken; the last piece
-    // asks up to L, which the server cuts to the file's end.
-    const qint64 end = m_length - p < PieceSize ? m_length : p + PieceSize;
-    QNetworkRequest r = request(fileAddress(m_version.Files[m_entry]));
-    r.setRawHeader("Range", QStringLiteral("bytes=%1-%2").arg(p).arg(end).toLatin1());
-    send(Phase::Piece, m_nam->get(r));
+    m_phase = Phase::Piece;
+    while (m_pieces.size() < m_window && m_next < m_length) {
+        // "bytes=p-(p+2048)" asks for one byte more than is taken; the last
+        // piece asks up to L, which the server cuts to the file's end.
+        const qint64 p = m_next;
+        const qint64 end = m_length - p < PieceSize ? m_length : p + PieceSize;
+        m_next += std::min(PieceSize, m_length - p);
+        QNetworkRequest r = request(fileAddress(m_version.Files[m_entry]));
+        r.setRawHeader("Range", QStringLiteral("bytes=%1-%2").arg(p).arg(end).toLatin1());
+        QNetworkReply* reply = m_nam->get(r);
+        reply->setProperty("piece", p);
+        m_pieces << reply;
+        connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    }
+}
+
+void TUpdateRun::dropPieces()
+{
+    const QList<QNetworkReply*> pieces = std::exchange(m_pieces, {});
+    for (QNetworkReply* reply : pieces) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_received.clear();
 }
 
 void TUpdateRun::onPiece(QNetworkReply* reply)
@@ -376,7 +405,7 @@ void TUpdateRun::onPiece(QNetworkReply* reply)
         return endDownload(
             UpdateFailure::Download,
             QStringLiteral("%1 could not be fetched: %2").arg(e.relativePath(), replyError(reply)));
-    const qint64 p = m_data.size();
+    const qint64 p = reply->property("piece").toLongLong();
     const qint64 take = std::min(PieceSize, m_length - p);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
@@ -392,9 +421,16 @@ void TUpdateRun::onPiece(QNetworkReply* reply)
                                .arg(body.size())
                                .arg(take)
                                .arg(p));
-    m_data.append(piece);
+    // Pieces may finish out of order; the data grows only by the next one in line.
+    m_received.insert(p, piece);
+    for (auto next = m_received.find(m_data.size()); next != m_received.end();
+         next = m_received.find(m_data.size())) {
+        m_data.append(next.value());
+        m_received.erase(next);
+    }
     Q_EMIT bytesProgress(m_data.size(), m_length);
-    requestPiece();
+    if (m_phase != Phase::Piece) return; // cancelled or ended from the signal
+    requestPieces();
 }
 
 bool TUpdateRun::install(const TFileInfo& entry, QByteArray data, QString& reason)
@@ -454,6 +490,7 @@ bool TUpdateRun::install(const TFileInfo& entry, QByteArray data, QString& reaso
 
 void TUpdateRun::endDownload(UpdateFailure failure, const QString& text)
 {
+    dropPieces();
     m_phase = Phase::Idle;
     m_data.clear();
     m_failure = failure;

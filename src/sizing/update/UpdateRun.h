@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -43,7 +44,8 @@ bool CanRetryWithProxy(UpdateFailure failure);
 //      after a failure for which CanRetryWithProxy() holds, retry(newSettings)
 //      starts step 1 again on a new connection.
 //   2. download(everything): for each entry that is not current (every entry
-//      when everything is true) HEAD, then ranged GETs of 2048 bytes, a check
+//      when everything is true) HEAD, then ranged GETs of 2048 bytes (several
+//      in flight, see setPiecesInFlight), a check
 //      of the file's SHA-256 and the install. Ends in finished(success); success
 //      means that every entry that was not current was installed.
 //
@@ -73,6 +75,11 @@ class TUpdateRun : public QObject {
     // Whether the checked version file is kept as TmpVersion.ini in the install
     // folder (default true; a check that must write nothing turns it off).
     void setKeepVersionFile(bool keep) { m_keepVersionFile = keep; }
+    // How many pieces of a file may be asked for before the first of them has
+    // arrived (default 8; 1 asks for each piece only after the last one came).
+    // The requests are the same either way; more in flight hides the loopback's
+    // and the server's latency.
+    void setPiecesInFlight(int pieces) { m_window = std::max(1, pieces); }
 
     void fetchVersion();
     void retry(const TUrlInfo& url);
@@ -132,7 +139,8 @@ class TUpdateRun : public QObject {
     void onPiece(QNetworkReply* reply);
     void failVersion(UpdateFailure failure, const QString& text);
     void nextFile();
-    void requestPiece();
+    void requestPieces();
+    void dropPieces();
     void refuse(const QString& reason);
     bool install(const TFileInfo& entry, QByteArray data, QString& reason);
     void endDownload(UpdateFailure failure, const QString& text);
@@ -159,7 +167,11 @@ class TUpdateRun : public QObject {
 
     int m_entry = -1;
     qint64 m_length = 0;
-    QByteArray m_data;
+    qint64 m_next = 0;                   // offset of the next piece to ask for
+    QByteArray m_data;                   // the file's bytes in order, so far
+    QMap<qint64, QByteArray> m_received; // pieces that arrived ahead of their turn
+    QList<QNetworkReply*> m_pieces;      // in flight
+    int m_window = 8;
     int m_total = 0;
     int m_done = 0;
     QList<int> m_installedEntries;

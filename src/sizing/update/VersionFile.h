@@ -57,8 +57,8 @@ struct TVersionFile {
 // Never fails: what cannot be read takes its default, and an entry whose path
 // or hash is unusable carries the reason in Refused. At most MaxListedFiles
 // file entries and MaxKeptSettings kept settings are read.
-inline constexpr int MaxListedFiles = 100000;
-inline constexpr int MaxKeptSettings = 10000;
+inline constexpr int MaxListedFiles = 10000;
+inline constexpr int MaxKeptSettings = 1000;
 TVersionFile ReadVersionFile(const QByteArray& text);
 
 // A listed path (backslashes, or slashes, between folders) as "/"-separated
