@@ -2,6 +2,7 @@
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/Startup.h"
 #include "gui/history/HistoryWork.h"
+#include "gui/settings/SettingsCommand.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <QApplication>
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
     options.flows = history.Flows();
-    options.prepareMainWindow = [&history](gui::TFrmMainShell& shell) { history.Register(shell); };
+    options.prepareMainWindow = [&history](gui::TFrmMainShell& shell) {
+        history.Register(shell);
+        gui::RegisterSettingsCommand(shell);
+    };
     const int rc = gui::RunProgram(options);
     fonts.Finish();
     return rc;

@@ -1,11 +1,13 @@
 #include "sizing/core/SystemSettings.h"
 
 #include "sizing/core/IniFile.h"
+#include "sizing/core/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
@@ -97,6 +99,46 @@ const QStringList LanguageNames = {"Japanese", "Chinese", "Korean",  "English", 
 QString SystemIniPath(const QString& programFolder)
 {
     return QDir(programFolder).filePath(QLatin1String(SystemIniName));
+}
+
+namespace {
+
+QString perUserSettingsFile()
+{
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return user.isEmpty() ? QString() : QDir(user).filePath(QLatin1String(SystemIniName));
+}
+
+bool programFolderWritable()
+{
+    const QFileInfo folder(ProgramFolder());
+    return folder.isDir() && folder.isWritable();
+}
+
+} // namespace
+
+QString SettingsFilePath()
+{
+    const QString program = ProgramFile(QLatin1String(SystemIniName));
+    if (programFolderWritable()) return program;
+    const QString user = perUserSettingsFile();
+    return !user.isEmpty() && QFileInfo(user).isFile() ? user : program;
+}
+
+QString WritableSettingsFilePath()
+{
+    const QString program = ProgramFile(QLatin1String(SystemIniName));
+    if (programFolderWritable()) return program;
+    const QString user = WritableFile(QLatin1String(SystemIniName));
+    if (user.isEmpty()) return {};
+    if (!QFileInfo(user).isFile() && QFileInfo(program).isFile()) {
+        if (!QFile::copy(program, user)) return {};
+        QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner);
+        QFile copy(user);
+        if (copy.open(QIODevice::ReadWrite))
+            copy.setFileTime(QFileInfo(program).lastModified(), QFileDevice::FileModificationTime);
+    }
+    return user;
 }
 
 EarlySettings ReadEarlySettings(const QString& iniPath)
