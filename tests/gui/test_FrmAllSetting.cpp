@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -419,6 +420,12 @@ TEST_F(FrmAllSettingTest, ItemUnitsOfASchemeChangeThroughTheBoxOverTheCell)
     ASSERT_EQ(detail->item(0, 1)->text(), "mm"); // stroke
     s.SgUnitGroupDetailSelectCell(1);
     EXPECT_FALSE(check->isHidden());
+    // The box covers the unit cell and stays inside the grid's cells.
+    const QRect cells(detail->viewport()->mapTo(check->parentWidget(), QPoint(0, 0)),
+                      detail->viewport()->size());
+    EXPECT_TRUE(cells.contains(check->geometry()))
+        << check->geometry().x() << "," << check->geometry().width();
+    EXPECT_GE(check->geometry().height(), check->minimumSizeHint().height());
     EXPECT_EQ(check->count(), 2);
     EXPECT_EQ(check->currentText(), "mm");
     check->setCurrentIndex(1);
@@ -555,6 +562,13 @@ TEST_F(FrmAllSettingTest, GreyedLanguagesCannotBeChosen)
     EXPECT_TRUE(def->isChecked());
     EXPECT_FALSE(def->isEnabled()) << "the default language's row";
     EXPECT_EQ(area->count(), 4);
+    // The chosen row is drawn in the selection colour (right end of its name cell, past the text).
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    const QRect rowRect = list->visualItemRect(list->topLevelItem(3));
+    const QImage shot = list->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(rowRect.right() - 4, rowRect.center().y()),
+              list->palette().color(QPalette::Active, QPalette::Highlight));
 
     list->setCurrentItem(list->topLevelItem(6)); // German
     EXPECT_FALSE(def->isChecked());
@@ -645,4 +659,31 @@ TEST(SettingsStore, RulesOfTheDataAndAnEmptyValueTable)
     EXPECT_FALSE(store.SortNoTaken(list, 2));
     EXPECT_TRUE(store.Rollback());
     EXPECT_GT(store.NextRecNumber(), 100) << "rolled back";
+}
+
+TEST_F(FrmAllSettingTest, GridEditorsTakeNumbersOnly)
+{
+    AnsweredSetting s;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    auto* grid = child<QTableView>(s, "dbgUnitItem");
+    const struct {
+        int column;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{0, "a1.5-x", "15"}, {1, "a-1.5x", "-1.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QModelIndex index = grid->model()->index(0, c.column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, c.typed);
+        EXPECT_EQ(editor->text(), c.shown);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(s.asked.isEmpty());
 }

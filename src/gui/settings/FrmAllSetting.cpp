@@ -2,6 +2,7 @@
 
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmHelp.h"
+#include "gui/core/ScreenServices.h"
 #include "gui/core/TranslateForm.h"
 #include "gui/locale/FrmUnitAdd.h"
 #include "gui/locale/InputServices.h"
@@ -22,12 +23,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -104,6 +107,38 @@ QTableWidget* stringGrid(QWidget* parent, const char* name, const QList<int>& wi
         g->setColumnWidth(c, widths[c]);
     return g;
 }
+
+// The editors of the values grid take numbers only: a whole sort number, a
+// value with the locale's decimal separator and a sign.
+class TNumberDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const bool sortNo = index.column() == 0;
+            InstallNumericFilter(line, !sortNo, sortNo);
+            line->setMaxLength(sortNo ? 5 : 20);
+        }
+        return editor;
+    }
+};
+
+// Rows with grid lines under each cell, drawn over the style's own item.
+class TGridLineDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(GreyColour);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
 
 QComboBox* pickList(QWidget* parent, const char* name)
 {
@@ -340,6 +375,7 @@ void TFrmAllSetting::BuildGeneralPage(QWidget* page)
     m_dbgUnitItem = new QTableView(page);
     m_dbgUnitItem->setObjectName("dbgUnitItem");
     m_dbgUnitItem->setModel(m_qUnitMast);
+    m_dbgUnitItem->setItemDelegate(new TNumberDelegate(m_dbgUnitItem));
     m_dbgUnitItem->verticalHeader()->setDefaultSectionSize(RowHeight + 2);
     m_dbgUnitItem->verticalHeader()->setFixedWidth(14);
     m_dbgUnitItem->setColumnWidth(0, 120);
@@ -368,7 +404,7 @@ void TFrmAllSetting::BuildLanguagePage(QWidget* page)
     m_lvLanguage->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lvLanguage->setColumnWidth(0, 60);
     m_lvLanguage->setIconSize(QSize(24, 16));
-    m_lvLanguage->setStyleSheet("QTreeWidget::item { border-bottom: 1px solid #d4d0c8; }"); // grid lines
+    m_lvLanguage->setItemDelegate(new TGridLineDelegate(m_lvLanguage));
     m_lvLanguage->setGeometry(0, 4, 300, 10 * 22 + 28);
     for (const QString& language : LanguageRows) {
         auto* item = new QTreeWidgetItem(m_lvLanguage);
@@ -422,9 +458,13 @@ void TFrmAllSetting::BuildSchemePage(QWidget* page)
     for (int c = 2; c < 5; ++c)
         m_sgUnitGroupDetail->setColumnHidden(c, true);
     m_sgUnitGroupDetail->setHorizontalHeaderLabels({"Item", "Unit"});
+
     m_sgUnitGroupDetail->horizontalHeader()->setStretchLastSection(true);
     m_sgUnitGroupDetail->setGeometry(0, 0, m_panUnitGroupDetail->width(), m_panUnitGroupDetail->height());
     m_cmbCheck = pickList(m_panUnitGroupDetail, "CmbCheck");
+    // Rows high enough for the unit box that lies over a cell.
+    m_sgUnitGroupDetail->verticalHeader()->setDefaultSectionSize(
+        std::max(RowHeight, m_cmbCheck->minimumSizeHint().height() + 2));
     m_cmbCheck->setMaxVisibleItems(12);
 }
 
@@ -942,9 +982,12 @@ void TFrmAllSetting::SgUnitGroupDetailSelectCell(int row)
     }
     if (row == m_checkRow || row < 1) return;
     const QRect rect = m_sgUnitGroupDetail->visualItemRect(cell(m_sgUnitGroupDetail, row - 1, 1));
-    const QPoint topLeft = m_sgUnitGroupDetail->viewport()->mapTo(m_panUnitGroupDetail, rect.topLeft());
-    const int width = m_sgUnitGroupDetail->width() - (m_sgUnitGroupDetail->rowCount() > 16 ? 160 : 141);
-    m_cmbCheck->setGeometry(topLeft.x() + 1, topLeft.y() + 1, std::max(60, width), rect.height() + 4);
+    // Over the unit cell, 1 pixel in from its top left corner, as wide as the
+    // cell's visible part (the grid's scroll bar takes the rest).
+    const QWidget* viewport = m_sgUnitGroupDetail->viewport();
+    const QPoint topLeft = viewport->mapTo(m_panUnitGroupDetail, rect.topLeft());
+    const int visible = std::min(rect.right(), viewport->width() - 1) - rect.left();
+    m_cmbCheck->setGeometry(topLeft.x() + 1, topLeft.y() + 1, std::max(40, visible - 1), rect.height() - 1);
     m_checkRow = row;
     if (!cellText(m_sgUnitGroupDetail, row - 1, 2).isEmpty() &&
         !cellText(m_sgUnitGroupDetail, row - 1, 1).isEmpty()) {
