@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -686,4 +688,42 @@ TEST_F(FrmAllSettingTest, GridEditorsTakeNumbersOnly)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(s.asked.isEmpty());
+}
+
+TEST(SettingsFile, AReadOnlyProgramFolderSendsWritesToThePerUserCopy)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::CopyProgramFolder(dir.path()));
+    sizing::SetProgramFolder(dir.path());
+    const QString program = sizing::ProgramFile("System.ini");
+    EXPECT_EQ(sizing::SettingsFilePath(), program);
+    EXPECT_EQ(sizing::WritableSettingsFilePath(), program);
+
+    const QString user =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("System.ini");
+    QFile::remove(user);
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(sizing::SettingsFilePath(), program) << "nothing written yet";
+    const QString target = sizing::WritableSettingsFilePath();
+    EXPECT_EQ(target, user);
+    ASSERT_TRUE(QFileInfo(user).isFile()) << "made from the program folder's file";
+    EXPECT_TRUE(sizing::IniFile(user).WriteInteger("System", "AreaProduct", 2));
+    EXPECT_EQ(sizing::SettingsFilePath(), user);
+    EXPECT_EQ(sizing::IniFile(sizing::SettingsFilePath()).ReadString("System", "Version", ""),
+              sizing::IniFile(program).ReadString("System", "Version", "-"));
+
+    // The context reads the copy.
+    {
+        sizing::TDM dm(dir.path());
+        ASSERT_TRUE(dm.Connect().has_value());
+        auto base = sizing::TBaseClass::Create(dm);
+        ASSERT_TRUE(base.has_value());
+        EXPECT_EQ((*base)->AreaProduct, 2);
+    }
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::remove(user);
+    QStandardPaths::setTestModeEnabled(false);
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -107,6 +108,7 @@ TEST_F(SettingsFromMainWindow, ANewLanguageTranslatesTheMainWindowAgain)
     EXPECT_TRUE(base.Lan().filePath().endsWith("German.xml"));
     EXPECT_EQ(newButton->Caption(), "Neu");
     EXPECT_EQ(settingsButton()->Caption(), "Einstellungen");
+    EXPECT_EQ(shell->findChild<QLabel*>("LblVersion")->text(), "Version: " + base.Version);
     EXPECT_EQ(base.HelpTopic, "3.htm");
     // The settings written, and the file keeps its start-up time.
     const sizing::IniFile file(ini);
@@ -146,4 +148,18 @@ TEST_F(SettingsFromMainWindow, NewSchemesAndValuesReachTheUnitManager)
     EXPECT_TRUE(stroke->Units[0].PopValues.contains(7.5));
     EXPECT_EQ(base.UnitManage().SchemeTable().rowCount(), schemeRows + 1);
     EXPECT_EQ(sizing::RecordSettingsFileTime(ini), Remembered);
+}
+
+TEST_F(SettingsFromMainWindow, ALanguageFileThatCannotBeReadKeepsTheWindowAsItIs)
+{
+    RegisterSettingsCommand(*shell);
+    testsupport::writeFile(dir.path(), "Language/German.xml", "<?xml version=\"1.0\"?><broken>");
+    runSettings([](TFrmAllSetting& s) {
+        s.BitBtnLanguageClick();
+        auto* list = s.findChild<QTreeWidget*>("lvLanguage");
+        list->setCurrentItem(list->topLevelItem(6)); // German
+    });
+    EXPECT_EQ(app->Base().Language, "English");
+    EXPECT_TRUE(app->Base().Lan().isLoaded());
+    EXPECT_EQ(shell->findChild<TSkinButton*>("skbNew")->Caption(), "New");
 }

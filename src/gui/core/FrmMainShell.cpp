@@ -752,6 +752,7 @@ void TFrmMainShell::ApplySettings(bool languageChanged, bool settingsSaved, bool
                 base.Language = current;
         }
         (void)Translate();
+        m_lblVersion->setText("Version: " + base.Version); // the file holds the caption alone
         LoadPicture(m_imaMainShell, MainPictureName(base.Language), true);
         if (auto* page = dynamic_cast<TMainPage*>(m_notebook->widget(int(TPage::Main)))) page->layoutCards();
         base.LoadTranslatedNames();

@@ -475,12 +475,16 @@ void TFrmAllSetting::BuildAboutPage(QWidget* page)
     m_imaAbout->setObjectName("ImaAbout");
     m_imaAbout->setProperty(PictureProperty, true);
     m_imaAbout->setScaledContents(true);
-    m_imaAbout->setGeometry((w - 360) / 2, 10, 360, 220);
-    LoadPicture(m_imaAbout, QStringLiteral("Splash"), false);
+    // The banner of the splash picture, without its progress area.
+    m_imaAbout->setGeometry((w - 360) / 2, 10, 360, 140);
+    if (LoadPicture(m_imaAbout, QStringLiteral("Splash"), false)) {
+        const QPixmap splash = m_imaAbout->pixmap();
+        m_imaAbout->setPixmap(splash.copy(0, 0, splash.width(), splash.height() * 140 / 220));
+    }
     m_lblProduct = label(page, "LblProduct", "VOXA - electric actuator and gripper sizing");
     m_lblVersion = label(page, "LblVersion", QString());
     m_lblCopyright = label(page, "LblCopyright", QString::fromUtf8("Korimo sizing suite"));
-    int y = 250;
+    int y = 170;
     for (QLabel* l : {m_lblProduct, m_lblVersion, m_lblCopyright}) {
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         l->setGeometry(0, y, w, 22);

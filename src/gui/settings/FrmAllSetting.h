@@ -83,6 +83,10 @@ class TFrmAllSetting : public TFrmShell {
     // Row of the grid's current value, -1 without one.
     int CurrentValueRow() const;
     void SetCurrentValueRow(int row);
+    // Leaving without OK (the frame's close button, Escape): the transaction is
+    // rolled back and no report is set.
+    void reject() override;
+
     bool ValidationFailed() const { return m_validationFailed; }
     bool DetailGreyed() const { return m_detailGreyed; }
     int CurrentSchemeRow() const;
@@ -93,7 +97,6 @@ class TFrmAllSetting : public TFrmShell {
     // The add-scheme dialog with the name and remark filled in; true when it was
     // confirmed, with the fields' texts in name and memo.
     virtual bool EditScheme(QString& name, QString& memo);
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

@@ -109,10 +109,13 @@ QString perUserSettingsFile()
     return user.isEmpty() ? QString() : QDir(user).filePath(QLatin1String(SystemIniName));
 }
 
+// A folder without any write permission bit counts as read-only, also for
+// root (as IniFile counts a file).
 bool programFolderWritable()
 {
     const QFileInfo folder(ProgramFolder());
-    return folder.isDir() && folder.isWritable();
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return folder.isDir() && folder.isWritable() && (folder.permissions() & anyWrite);
 }
 
 } // namespace
@@ -129,8 +132,8 @@ QString WritableSettingsFilePath()
 {
     const QString program = ProgramFile(QLatin1String(SystemIniName));
     if (programFolderWritable()) return program;
-    const QString user = WritableFile(QLatin1String(SystemIniName));
-    if (user.isEmpty()) return {};
+    const QString user = perUserSettingsFile();
+    if (user.isEmpty() || !QDir().mkpath(QFileInfo(user).path())) return {};
     if (!QFileInfo(user).isFile() && QFileInfo(program).isFile()) {
         if (!QFile::copy(program, user)) return {};
         QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner);
