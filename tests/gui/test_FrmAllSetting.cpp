@@ -1,4 +1,5 @@
 #include "gui/core/AppServices.h"
+#include "gui/core/SkinButton.h"
 #include "gui/settings/FrmAllSetting.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
@@ -184,6 +185,22 @@ TEST_F(FrmAllSettingTest, OpensOnTheStandardValuesOfTheFirstFamily)
     EXPECT_EQ(child<QLabel>(s, "LblVersion")->text(), "Version: " + base->Version);
     EXPECT_FALSE(s.LanguageChanged() || s.SettingsSaved() || s.ParamChanged());
     EXPECT_EQ(dm->transactionDepth(), 1) << "the screen's transaction is open";
+
+    // Hints go to the status label: a drop-down box's, the close button's, and the
+    // scheme grid's fixed rows.
+    auto* hint = child<QLabel>(s, "LabHint");
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QTest::mouseMove(model, QPoint(10, 10));
+    EXPECT_EQ(hint->text(), "The product family whose standard values are listed");
+    Q_EMIT s.CloseButton()->mouseMoved();
+    EXPECT_EQ(hint->text(), "Close");
+    s.BitBtnUnitClick();
+    auto* schemes = child<QTableWidget>(s, "SgUnitGroup");
+    QTest::mouseMove(schemes->viewport(), schemes->visualItemRect(schemes->item(1, 0)).center());
+    EXPECT_EQ(hint->text(), "The built-in inch-pound scheme; add a scheme of your own to choose other units");
+    QTest::mouseMove(schemes->viewport(), QPoint(10, schemes->viewport()->height() - 5));
+    EXPECT_EQ(hint->text(), "");
 
     // Page switches name the page in the title; one page button stays pressed.
     s.BitBtnUnitClick();
@@ -726,4 +743,34 @@ TEST(SettingsFile, AReadOnlyProgramFolderSendsWritesToThePerUserCopy)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::remove(user);
     QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST_F(FrmAllSettingTest, AnItemOfCategory99OffersOnlyItsOwnUnit)
+{
+    // An item whose category the unit tables do not list, with its own unit name.
+    const QString english = dir.filePath("Language/English.xml");
+    QFile f(english);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray xml = f.readAll();
+    f.close();
+    ASSERT_TRUE(xml.contains("<UnitCategory>"));
+    xml.replace("<UnitCategory>", "<UnitCategory>\n      <UnitName991>turns</UnitName991>");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml);
+    f.close();
+    open();
+    exec("INSERT INTO SeriesDetail VALUES (1, 0, 'Turns', 10, 99, 1)");
+
+    AnsweredSetting s;
+    s.schemes.push_back({"Mine", "mine"});
+    s.BitBtnAddClick();
+    auto* detail = child<QTableWidget>(s, "SgUnitGroupDetail");
+    ASSERT_EQ(detail->item(0, 1)->text(), "turns");
+    ASSERT_EQ(detail->item(0, 2)->text(), "99");
+    s.SgUnitGroupDetailSelectCell(1);
+    auto* check = child<QComboBox>(s, "CmbCheck");
+    EXPECT_FALSE(check->isHidden());
+    ASSERT_EQ(check->count(), 1);
+    EXPECT_EQ(check->itemText(0), "turns");
+    EXPECT_EQ(check->currentIndex(), 0);
 }

@@ -3,6 +3,7 @@
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmHelp.h"
 #include "gui/core/ScreenServices.h"
+#include "gui/core/SkinButton.h"
 #include "gui/core/TranslateForm.h"
 #include "gui/locale/FrmUnitAdd.h"
 #include "gui/locale/InputServices.h"
@@ -515,6 +516,11 @@ void TFrmAllSetting::ShowHint(QWidget* control)
 {
     if (!control) return;
     m_labHint->setText(control->toolTip());
+}
+
+void TFrmAllSetting::CloseButtonMouseMove()
+{
+    m_labHint->setText(CloseButton()->Hint());
 }
 
 bool TFrmAllSetting::eventFilter(QObject* watched, QEvent* e)

@@ -97,6 +97,8 @@ class TFrmAllSetting : public TFrmShell {
     // The add-scheme dialog with the name and remark filled in; true when it was
     // confirmed, with the fields' texts in name and memo.
     virtual bool EditScheme(QString& name, QString& memo);
+    // The close button's hint goes to LabHint like every other control's.
+    void CloseButtonMouseMove() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
