@@ -774,3 +774,33 @@ TEST_F(FrmAllSettingTest, AnItemOfCategory99OffersOnlyItsOwnUnit)
     EXPECT_EQ(check->itemText(0), "turns");
     EXPECT_EQ(check->currentIndex(), 0);
 }
+
+TEST_F(FrmAllSettingTest, AnEditStillOpenIsStoredOnItsOwnRowBeforeTheNextStep)
+{
+    AnsweredSetting s;
+    chooseParameter(s, 10);
+    chooseUnit(s, 0);
+    auto* model = qobject_cast<QStandardItemModel*>(child<QTableView>(s, "dbgUnitItem")->model());
+    ASSERT_NE(model, nullptr);
+    const int rec = s.ShownValues()[1].recNumber;
+    const int size = s.ShownValues().size();
+    // The edit ends as Add takes the focus; Add runs before the edit's store was handled.
+    model->item(1, 1)->setText("123");
+    s.sbAddClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.asked.isEmpty()) << s.asked.join('\n').toStdString();
+    EXPECT_EQ(s.ShownValues().size(), size + 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CommonValue WHERE RecNumber=%1 AND NumPopData=123")
+                        .arg(rec)),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CommonValue WHERE NumPopData=123"), 1);
+
+    // The same when another unit is chosen before the store was handled.
+    model->item(0, 1)->setText("124");
+    const int first = s.ShownValues()[0].recNumber;
+    chooseUnit(s, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CommonValue WHERE RecNumber=%1 AND NumPopData=124")
+                        .arg(first)),
+              1);
+}

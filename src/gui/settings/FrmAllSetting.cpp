@@ -237,11 +237,14 @@ TFrmAllSetting::TFrmAllSetting(QWidget* parent) : TFrmShell(parent), m_base(*siz
     connect(m_qUnitMast, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
         if (m_fillingValues) return;
         const int row = item->row();
+        if (row < 0 || row >= m_values.size()) return;
+        const int rec = m_values[row].recNumber;
         const QString sortNo = m_qUnitMast->item(row, 0) ? m_qUnitMast->item(row, 0)->text() : QString();
         const QString value = m_qUnitMast->item(row, 1) ? m_qUnitMast->item(row, 1)->text() : QString();
-        // The store refreshes the grid: leave the model's own signal first.
+        // The store refreshes the grid: leave the model's own signal first. Every
+        // step that changes the list stores it before (FlushPendingEdit).
         QMetaObject::invokeMethod(
-            this, [this, row, sortNo, value] { PostValueRow(row, sortNo, value); }, Qt::QueuedConnection);
+            this, [this, rec, sortNo, value] { PostValueRecord(rec, sortNo, value); }, Qt::QueuedConnection);
     });
     connect(m_sbAdd, &QPushButton::clicked, this, [this] { sbAddClick(); });
     connect(m_sbDelete, &QPushButton::clicked, this, [this] { sbDeleteClick(); });
@@ -592,6 +595,7 @@ void TFrmAllSetting::FillFamilyLists()
 
 void TFrmAllSetting::cboModelChange()
 {
+    FlushPendingEdit();
     m_family = m_familyIds.value(m_cboModel->currentIndex());
     sizing::DataTable t;
     const bool ok =
@@ -619,6 +623,7 @@ void TFrmAllSetting::cboModelChange()
 
 void TFrmAllSetting::SgUnitSelectCell(int row)
 {
+    FlushPendingEdit();
     if (row == m_lastParaRow) return;
     m_lastParaRow = row;
     const int r = row - 1;
@@ -686,6 +691,7 @@ sizing::TValueList TFrmAllSetting::CurrentList() const
 
 void TFrmAllSetting::cboUnitListChange()
 {
+    FlushPendingEdit();
     const int i = m_cboUnitList->currentIndex();
     if (i < 0) return;
     m_labUnitItem->setText(m_unitLongNames.value(i));
@@ -696,7 +702,11 @@ void TFrmAllSetting::cboUnitListChange()
 void TFrmAllSetting::LoadValues(int keepRec)
 {
     const int keepRow = CurrentValueRow();
-    const auto rows = m_store->Values(CurrentList());
+    const int unit = m_cboUnitList->currentIndex();
+    m_shownList = CurrentList();
+    m_shownMin = m_inputMins.value(unit);
+    m_shownMax = m_inputMaxs.value(unit);
+    const auto rows = m_store->Values(m_shownList);
     m_fillingValues = true;
     m_qUnitMast->removeRows(0, m_qUnitMast->rowCount());
     m_values = rows.value_or(QVector<sizing::TCommonValue>{});
@@ -715,6 +725,13 @@ void TFrmAllSetting::LoadValues(int keepRec)
     SetCurrentValueRow(current);
 }
 
+int TFrmAllSetting::rowOfRecord(int recNumber) const
+{
+    for (int r = 0; r < m_values.size(); ++r)
+        if (m_values[r].recNumber == recNumber) return r;
+    return -1;
+}
+
 int TFrmAllSetting::CurrentValueRow() const
 {
     const QModelIndex i = m_dbgUnitItem->currentIndex();
@@ -727,20 +744,18 @@ void TFrmAllSetting::SetCurrentValueRow(int row)
     m_dbgUnitItem->setCurrentIndex(m_qUnitMast->index(row, 0));
 }
 
-bool TFrmAllSetting::StoreValueRow(bool isNew, int recNumber, const QString& sortNo, const QString& value,
-                                   int keptSortNo)
+bool TFrmAllSetting::StoreValueRow(bool isNew, const QString& sortNo, const QString& value, int keptSortNo)
 {
-    Q_UNUSED(recNumber);
     m_validationFailed = false;
-    const int i = m_cboUnitList->currentIndex();
-    const sizing::TValueCheck check = m_store->Check(CurrentList(), sortNo, value, m_inputMins.value(i),
-                                                     m_inputMaxs.value(i), isNew, keptSortNo);
+    // Checked against the list the grid shows, with its unit's limits.
+    const sizing::TValueCheck check =
+        m_store->Check(m_shownList, sortNo, value, m_shownMin, m_shownMax, isNew, keptSortNo);
     switch (check) {
     case sizing::TValueCheck::Ok: return true;
     case sizing::TValueCheck::Empty: MessageBoxKey("MSG0020", QString(), mkInformation, mbOK); break;
     case sizing::TValueCheck::SortNoRange: MessageBoxKey("MSG0021", "1-10000", mkInformation, mbOK); break;
     case sizing::TValueCheck::ValueRange:
-        MessageBoxKey("MSG0017", m_labInputRange->text(), mkInformation, mbOK);
+        MessageBoxKey("MSG0017", m_shownMin + " - " + m_shownMax, mkInformation, mbOK);
         break;
     case sizing::TValueCheck::SortNoTaken: MessageBoxKey("MSG0019", QString(), mkInformation, mbOK); break;
     }
@@ -748,11 +763,23 @@ bool TFrmAllSetting::StoreValueRow(bool isNew, int recNumber, const QString& sor
     return false;
 }
 
+void TFrmAllSetting::FlushPendingEdit()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 bool TFrmAllSetting::PostValueRow(int row, const QString& sortNo, const QString& value)
 {
     if (row < 0 || row >= m_values.size()) return false;
+    return PostValueRecord(m_values[row].recNumber, sortNo, value);
+}
+
+bool TFrmAllSetting::PostValueRecord(int recNumber, const QString& sortNo, const QString& value)
+{
+    const int row = rowOfRecord(recNumber);
+    if (row < 0) return false; // the list it belonged to is no longer shown
     const sizing::TCommonValue stored = m_values[row];
-    bool ok = StoreValueRow(false, stored.recNumber, sortNo, value, stored.sortNo);
+    bool ok = StoreValueRow(false, sortNo, value, stored.sortNo);
     if (ok) {
         ok = m_store->UpdateValue(stored.recNumber, int(*sizing::ReadUserNumber(sortNo)),
                                   *sizing::ReadUserNumber(value));
@@ -764,16 +791,17 @@ bool TFrmAllSetting::PostValueRow(int row, const QString& sortNo, const QString&
 
 void TFrmAllSetting::sbAddClick()
 {
+    FlushPendingEdit();
     const int unit = m_cboUnitList->currentIndex();
     if (unit < 0) return;
     const int n = m_values.isEmpty() ? 0 : m_values.last().sortNo;
     const QString sortNo = QString::number(n + 1);
     const QString value = m_inputMins.value(unit);
-    if (!StoreValueRow(true, -1, sortNo, value, 0)) {
+    if (!StoreValueRow(true, sortNo, value, 0)) {
         m_paramChanged = false;
         return;
     }
-    const auto rec = m_store->InsertValue(CurrentList(), n + 1, *sizing::ReadUserNumber(value));
+    const auto rec = m_store->InsertValue(m_shownList, n + 1, *sizing::ReadUserNumber(value));
     if (!rec) {
         m_paramChanged = false;
         return;
@@ -784,6 +812,7 @@ void TFrmAllSetting::sbAddClick()
 
 void TFrmAllSetting::sbDeleteClick()
 {
+    FlushPendingEdit();
     const int row = CurrentValueRow();
     if (row < 0 || row >= m_values.size()) return;
     if (sizing::IsProtectedRecNumber(m_values[row].recNumber)) return;
@@ -1113,7 +1142,7 @@ void TFrmAllSetting::BitBtnCloseClick()
     // An edit still open in the values grid is stored first, inside the
     // transaction: taking the focus ends the edit, and its store was queued.
     m_bitBtnClose->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    FlushPendingEdit();
 
     if (MessageBoxKey("MSG0035", QString(), mkWarning, mbYes | mbNo, 5) == mrYes) {
         m_store->Commit();

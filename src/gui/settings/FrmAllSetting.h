@@ -113,6 +113,10 @@ class TFrmAllSetting : public TFrmShell {
     void FillFamilyLists();
     void FillUnitList();
     void LoadValues(int keepRec = -1);
+    // Stores an edit of the values grid whose store is still queued.
+    void FlushPendingEdit();
+    bool PostValueRecord(int recNumber, const QString& sortNo, const QString& value);
+    int rowOfRecord(int recNumber) const;
     void FillSchemeList();
     void FillSchemeDetail(const QString& scheme, const QString& family);
     void FillUnitChoices(int row);
@@ -123,8 +127,7 @@ class TFrmAllSetting : public TFrmShell {
     int MessageBoxKey(const QString& key, const QString& suffix, int kind, int buttons, int yesIndex = 1);
     QString Text(const QString& key) const;
     sizing::TValueList CurrentList() const;
-    bool StoreValueRow(bool isNew, int recNumber, const QString& sortNo, const QString& value,
-                       int keptSortNo);
+    bool StoreValueRow(bool isNew, const QString& sortNo, const QString& value, int keptSortNo);
     QString RowLanguage(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* SelectedLanguageItem() const;
     bool LanguageEnabled(const QString& language) const;
@@ -146,6 +149,9 @@ class TFrmAllSetting : public TFrmShell {
     QStringList m_unitCategories, m_unitIds, m_inputMins, m_inputMaxs, m_unitLongNames;
     bool m_validationFailed = false;
     QVector<sizing::TCommonValue> m_values;
+    // The list the values grid shows and its unit's limits.
+    sizing::TValueList m_shownList;
+    QString m_shownMin, m_shownMax;
     bool m_fillingValues = false;
     int m_lastParaRow = -1;
 
