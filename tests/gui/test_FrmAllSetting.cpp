@@ -560,10 +560,13 @@ TEST_F(FrmAllSettingTest, AFamilyNotOfferedInTheSalesAreaGreysItsItems)
     s.CmbModuleChange();
     EXPECT_TRUE(s.DetailGreyed());
     module->setCurrentIndex(0);
-    s.SgUnitGroupSelectCell(2);
-    s.SgUnitGroupSelectCell(3);
     s.CmbModuleChange();
-    EXPECT_FALSE(s.DetailGreyed());
+    EXPECT_FALSE(s.DetailGreyed()) << "an offered family of an own scheme";
+    // The fixed schemes stay greyed whatever the family.
+    child<QTableWidget>(s, "SgUnitGroup")->setCurrentCell(1, 0);
+    EXPECT_TRUE(s.DetailGreyed());
+    s.CmbModuleChange();
+    EXPECT_TRUE(s.DetailGreyed());
 }
 
 TEST_F(FrmAllSettingTest, GreyedLanguagesCannotBeChosen)

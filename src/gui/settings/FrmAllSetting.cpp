@@ -1009,8 +1009,11 @@ void TFrmAllSetting::CmbModuleChange()
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);
     FillSchemeDetail(m_schemeId, m_schemeFamily);
+    // Greyed for the two fixed schemes and for a family the sales area does not
+    // offer; switching back to an offered family of an own scheme un-greys it.
     const bool offered = m_store->AreaAvailable(m_cmbModule->currentText(), m_base.AreaProduct);
-    SetDetailGreyed(!(offered && !m_detailGreyed));
+    const int row = CurrentSchemeRow();
+    SetDetailGreyed(!offered || row == 1 || row == 2);
 }
 
 void TFrmAllSetting::SgUnitGroupDetailSelectCell(int row)
