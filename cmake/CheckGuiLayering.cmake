@@ -3,7 +3,8 @@
 # screens through its host interface and the flows registered with it), the
 # unit-button layer knows no screen, the report dialogs know only core, the
 # result page knows no flow, and the two flows know nothing of each other (only
-# main.cpp names the gripper).
+# main.cpp names the gripper); the settings screen knows core and the unit
+# layer only.
 set(layers
   "core|locale|actuator|result|gripper|history|report|settings"
   "locale|actuator|result|gripper|history|report|settings"

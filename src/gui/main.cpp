@@ -3,8 +3,10 @@
 #include "gui/core/Startup.h"
 #include "gui/history/HistoryWork.h"
 #include "gui/settings/ProxyPassword.h"
+#include "gui/settings/SettingsCommand.h"
 #include "gui/settings/UpdateWork.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
 
 #include <QApplication>
 
@@ -27,9 +29,10 @@ int main(int argc, char** argv)
     gui::TUpdateWork update(proxyPasswords);
     options.prepareMainWindow = [&history, &update, &proxyPasswords](gui::TFrmMainShell& shell) {
         history.Register(shell);
+        gui::RegisterSettingsCommand(shell);
         update.Register(shell);
         // An older settings file's plain proxy password moves to the store.
-        gui::MoveFilePasswordToStore(sizing::ProgramFile("System.ini"), proxyPasswords);
+        gui::MoveFilePasswordToStore(sizing::SettingsFilePath(), proxyPasswords);
     };
     const int rc = gui::RunProgram(options);
     // The new program file goes in place once this one has ended.

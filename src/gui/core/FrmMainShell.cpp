@@ -13,8 +13,11 @@
 #include "gui/core/Theme.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
+#include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
+#include "sizing/locale/MessageKeys.h"
+#include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
 
 #include <QAction>
@@ -22,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -180,8 +184,7 @@ std::expected<std::unique_ptr<TFrmMainShell>, QString> TFrmMainShell::Create(TAp
 
 std::expected<void, QString> TFrmMainShell::FormCreate(const TContextSource& context)
 {
-    const QString ini = sizing::ProgramFile("System.ini");
-    m_settingsTime = sizing::RecordSettingsFileTime(ini);
+    m_settingsTime = sizing::RecordSettingsFileTime(sizing::SettingsFilePath());
 
     m_desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (m_desktopFolder.isEmpty() || !QDir(m_desktopFolder).exists()) m_desktopFolder = QDir::homePath();
@@ -730,6 +733,43 @@ void TFrmMainShell::RunCommand(TCommand command)
     FreeWorkScreens();
     ShowPage(TPage::Main);
     it->second(this);
+}
+
+void TFrmMainShell::ApplySettings(bool languageChanged, bool settingsSaved, bool paramChanged)
+{
+    sizing::TBaseClass& base = m_app.Base();
+    if (languageChanged) {
+        FreeWorkScreens();
+        // A file the program cannot work with is not taken: the window stays in
+        // the language it shows.
+        const QString current = QFileInfo(base.Lan().filePath()).completeBaseName();
+        const QString path = sizing::TBaseClass::LanguageFilePath(base.Language);
+        if (QFileInfo(path) != QFileInfo(base.Lan().filePath())) {
+            sizing::TXMLLan next(path);
+            if (next.isLoaded() && next.MissingMessageKeys(sizing::RequiredMessageKeys()).isEmpty())
+                base.Lan() = std::move(next);
+            else
+                base.Language = current;
+        }
+        (void)Translate();
+        m_lblVersion->setText("Version: " + base.Version); // the file holds the caption alone
+        LoadPicture(m_imaMainShell, MainPictureName(base.Language), true);
+        if (auto* page = dynamic_cast<TMainPage*>(m_notebook->widget(int(TPage::Main)))) page->layoutCards();
+        base.LoadTranslatedNames();
+    }
+    if (settingsSaved) {
+        base.UnitManage().LoadSchemes();
+        const QString path = sizing::WritableSettingsFilePath();
+        if (!path.isEmpty()) {
+            sizing::IniFile ini(path);
+            ini.WriteString("System", "UnitFreedom", base.UnitFreedom ? "1" : "0");
+            ini.WriteString("System", "DefaultSchemeID", QString::number(base.DefaultSchemeID));
+        }
+    }
+    if (paramChanged) base.UnitManage().ReloadParameters();
+    if (!m_settingsTime.isEmpty())
+        sizing::RestoreSettingsFileTime(sizing::SettingsFilePath(), m_settingsTime);
+    base.HelpTopic = "3.htm";
 }
 
 void TFrmMainShell::SelectMode(int mode)

@@ -91,6 +91,14 @@ class TFrmMainShell : public QWidget, public TWorkHost {
     enum class TCommand { History, Settings, Update };
     void RegisterCommand(TCommand command, std::function<void(QWidget* parent)> run);
 
+    // What the window does once the settings screen has closed, from its three
+    // reports: a new language (or sales area) frees the work screens, reads the
+    // language's file and translates the window again; saved settings reload the
+    // unit schemes and write UnitFreedom and DefaultSchemeID; changed standard
+    // values reload the parameter table. The settings file keeps the time it had
+    // at start-up in every case, and the help topic returns to the main page's.
+    void ApplySettings(bool languageChanged, bool settingsSaved, bool paramChanged);
+
     // TWorkHost
     void ShowPage(TPage page) override;
     void HostScreen(QWidget* screen, TPage page) override;

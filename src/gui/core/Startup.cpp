@@ -72,7 +72,7 @@ StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& options)
 {
     SetNonInteractive(options.quitWhenReady);
-    const QString ini = sizing::ProgramFile("System.ini");
+    const QString ini = sizing::SettingsFilePath();
     const sizing::EarlySettings early = sizing::ReadEarlySettings(ini);
     sizing::ApplyInstallerLanguage(ini);
 

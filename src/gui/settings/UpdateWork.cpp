@@ -8,6 +8,7 @@
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
 #include "sizing/locale/MessageKeys.h"
 #include "sizing/locale/XMLLan.h"
 #include "sizing/update/UpdateRun.h"
@@ -116,7 +117,7 @@ void TUpdateWork::Register(TFrmMainShell& shell)
 
 void TUpdateWork::Run(TFrmMainShell& shell, QWidget* parent)
 {
-    const QString ini = sizing::ProgramFile(QStringLiteral("System.ini"));
+    const QString ini = sizing::SettingsFilePath();
     sizing::TDM* database = &shell.App().DM();
     bool updated = false;
     {

@@ -94,9 +94,10 @@ TUnitManage& TBaseClass::UnitManage()
 
 void TBaseClass::ReadSettings()
 {
-    const IniFile ini(ProgramFile("System.ini"));
+    const QString path = SettingsFilePath();
+    const IniFile ini(path);
     const QString s = "System";
-    const ResultSettings result = ReadResultSettings(ProgramFile("System.ini"));
+    const ResultSettings result = ReadResultSettings(path);
     AreaProduct = ini.ReadInteger(s, "AreaProduct", 0);
     DefaultLanguage = result.DefaultLanguage;
     Version = ini.ReadString(s, "Version", QString());

@@ -1,11 +1,13 @@
 #include "sizing/core/SystemSettings.h"
 
 #include "sizing/core/IniFile.h"
+#include "sizing/core/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
@@ -97,6 +99,49 @@ const QStringList LanguageNames = {"Japanese", "Chinese", "Korean",  "English", 
 QString SystemIniPath(const QString& programFolder)
 {
     return QDir(programFolder).filePath(QLatin1String(SystemIniName));
+}
+
+namespace {
+
+QString perUserSettingsFile()
+{
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return user.isEmpty() ? QString() : QDir(user).filePath(QLatin1String(SystemIniName));
+}
+
+// A folder without any write permission bit counts as read-only, also for
+// root (as IniFile counts a file).
+bool programFolderWritable()
+{
+    const QFileInfo folder(ProgramFolder());
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return folder.isDir() && folder.isWritable() && (folder.permissions() & anyWrite);
+}
+
+} // namespace
+
+QString SettingsFilePath()
+{
+    const QString program = ProgramFile(QLatin1String(SystemIniName));
+    if (programFolderWritable()) return program;
+    const QString user = perUserSettingsFile();
+    return !user.isEmpty() && QFileInfo(user).isFile() ? user : program;
+}
+
+QString WritableSettingsFilePath()
+{
+    const QString program = ProgramFile(QLatin1String(SystemIniName));
+    if (programFolderWritable()) return program;
+    const QString user = perUserSettingsFile();
+    if (user.isEmpty() || !QDir().mkpath(QFileInfo(user).path())) return {};
+    if (!QFileInfo(user).isFile() && QFileInfo(program).isFile()) {
+        if (!QFile::copy(program, user)) return {};
+        QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner);
+        QFile copy(user);
+        if (copy.open(QIODevice::ReadWrite))
+            copy.setFileTime(QFileInfo(program).lastModified(), QFileDevice::FileModificationTime);
+    }
+    return user;
 }
 
 EarlySettings ReadEarlySettings(const QString& iniPath)

@@ -9,6 +9,15 @@ namespace sizing {
 inline constexpr char SystemIniName[] = "System.ini";
 QString SystemIniPath(const QString& programFolder);
 
+// The settings file the program reads: System.ini in the program folder, or,
+// where that folder cannot be written and the program has written its settings
+// to the per-user data folder (WritableSettingsFilePath), that copy.
+QString SettingsFilePath();
+// Where a settings write goes: the program folder's System.ini when the folder
+// can be written; else the per-user copy, made from the program folder's file
+// (with its time) at the first write. Empty when neither can be written.
+QString WritableSettingsFilePath();
+
 // The ten language names, spelled as the language, help and picture files are named.
 extern const QStringList LanguageNames;
 

@@ -1,0 +1,228 @@
+// The settings screen, on the offscreen platform, against the shipped program
+// folder (a copy):
+//   Open            Settings pressed -> the screen made (transaction begun, its
+//                   lists filled, the first family's values read), shown and painted
+//   LanguageSwitch  OK on the Language page with another language chosen -> the
+//                   transaction committed, the settings file written, the screen
+//                   gone, the main window translated into the language and painted
+// BM_Floor makes, shows and paints a plain dialog with as many widgets as the
+// settings screen, in the same run: what Qt itself needs for a window of that size.
+// Each gives the median of its runs.
+//
+//   build/bench/bench_settings
+#include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
+#include "gui/core/FrmMainShell.h"
+#include "gui/core/SkinButton.h"
+#include "gui/settings/FrmAllSetting.h"
+#include "gui/settings/SettingsCommand.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/core/ProgramFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+constexpr int Runs = 15;
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target)) return false;
+    }
+    return true;
+}
+
+void settle()
+{
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Session {
+    QTemporaryDir dir;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<TFrmMainShell> shell;
+
+    Session()
+    {
+        if (!copyFolder(QStringLiteral(KORIMO_PROGRAM_DIR), dir.path()))
+            qFatal("cannot copy the program folder");
+        QFile ini(dir.filePath("System.ini"));
+        ini.open(QIODevice::ReadOnly);
+        QByteArray text = ini.readAll().replace("DisplayAgree=1", "DisplayAgree=0");
+        ini.close();
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write(text);
+        ini.close();
+        sizing::SetProgramFolder(dir.path());
+        SetNonInteractive(true); // the save question answers Save
+        app = std::make_unique<TApplication>();
+        auto created = TFrmMainShell::Create(*app);
+        if (!created) qFatal("%s", qPrintable(created.error()));
+        shell = std::move(*created);
+        RegisterSettingsCommand(*shell);
+        shell->resize(1280, 900);
+        shell->show();
+        settle();
+    }
+
+    // The screen as the Settings command makes it, shown and painted.
+    std::unique_ptr<TFrmAllSetting> open(double& ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        shell->FreeWorkScreens();
+        auto screen = std::make_unique<TFrmAllSetting>(shell.get());
+        screen->SetSettingsFileTime(shell->settingsFileTime());
+        screen->show();
+        settle();
+        screen->repaint();
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        return screen;
+    }
+};
+
+Session& session()
+{
+    static Session s;
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void report(benchmark::State& state, const std::vector<double>& times)
+{
+    state.counters["median_ms"] = median(times);
+    state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+}
+
+void BM_Open(benchmark::State& state)
+{
+    Session& s = session();
+    std::vector<double> times;
+    for (auto _ : state) {
+        double t = 0;
+        auto screen = s.open(t);
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+        screen->reject(); // leaves without saving: nothing changes between runs
+        screen.reset();
+        settle();
+    }
+    report(state, times);
+}
+
+void BM_LanguageSwitch(benchmark::State& state)
+{
+    Session& s = session();
+    std::vector<double> times;
+    bool translated = true;
+    int n = 0;
+    for (auto _ : state) {
+        double opened = 0;
+        auto screen = s.open(opened);
+        const int row = n++ % 2 == 0 ? 6 : 3; // German, then English again
+        screen->BitBtnLanguageClick();
+        auto* list = screen->findChild<QTreeWidget*>("lvLanguage");
+        list->setCurrentItem(list->topLevelItem(row));
+        settle();
+
+        QElapsedTimer clock;
+        clock.start();
+        screen->BitBtnCloseClick();
+        const bool language = screen->LanguageChanged(), saved = screen->SettingsSaved(),
+                   param = screen->ParamChanged();
+        screen.reset();
+        s.shell->ApplySettings(language, saved, param);
+        settle();
+        s.shell->repaint();
+        const double t = double(clock.nsecsElapsed()) / 1e6;
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+        const QString caption = s.shell->findChild<TSkinButton*>("skbNew")->Caption();
+        translated = translated && caption == (row == 6 ? "Neu" : "New");
+    }
+    if (!translated) state.SkipWithError("the main window was not translated");
+    report(state, times);
+}
+
+// A plain dialog with as many widgets as the settings screen, made and painted.
+void BM_Floor(benchmark::State& state)
+{
+    Session& s = session();
+    double ignored = 0;
+    int widgets = 0;
+    {
+        auto screen = s.open(ignored);
+        widgets = int(screen->findChildren<QWidget*>().size());
+        screen->reject();
+    }
+    settle();
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QDialog form(s.shell.get());
+        form.resize(634, 550);
+        auto* grid = new QGridLayout(&form);
+        for (int i = 0; i < widgets / 2; ++i) {
+            grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i % 20, (i / 20) * 2);
+            grid->addWidget(new QLineEdit(QString::number(i)), i % 20, (i / 20) * 2 + 1);
+        }
+        form.show();
+        settle();
+        form.repaint();
+        const double t = double(clock.nsecsElapsed()) / 1e6;
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+    }
+    state.counters["widgets"] = widgets;
+    report(state, times);
+}
+
+} // namespace
+
+BENCHMARK(BM_Open)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSwitch)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("VOXA");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    session().shell.reset();
+    session().app.reset();
+    return 0;
+}
