@@ -9,6 +9,7 @@
 // The goal is under 150 ms for a round trip.
 //
 //   build/bench/bench_history
+#include "BenchProgram.h"
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmSelectionActuator.h"
 #include "gui/core/AppServices.h"
@@ -39,29 +40,11 @@
 #include <vector>
 
 using namespace gui;
+using namespace benchsupport;
 
 namespace {
 
 constexpr int Runs = 15;
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target)) return false;
-    }
-    return true;
-}
-
-void settle()
-{
-    for (int i = 0; i < 2; ++i)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 struct Session {
     QTemporaryDir dir;
@@ -73,9 +56,7 @@ struct Session {
 
     Session()
     {
-        if (!copyFolder(QStringLiteral(KORIMO_PROGRAM_DIR), dir.path()))
-            qFatal("cannot copy the program folder");
-        sizing::SetProgramFolder(dir.path());
+        if (!UseProgramCopy(dir.path(), false)) qFatal("cannot copy the program folder");
         SetNonInteractive(true);
         app = std::make_unique<TApplication>();
         auto created = TFrmMainShell::Create(*app);
@@ -86,7 +67,7 @@ struct Session {
         history.Register(*shell);
         shell->resize(1280, 900);
         shell->show();
-        settle();
+        Settle();
         if (auto* r = qobject_cast<TFrmResult*>(Work(wmActuatorSelect))) actuatorModel = r->ModelNo();
         if (QWidget* g = Work(wmGurippaSelect))
             if (auto* model = g->findChild<QLineEdit*>("RetModel_No")) gripperModel = model->text();
@@ -147,12 +128,6 @@ Session& session()
     return s;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 template <int Mode> void BM_RoundTrip(benchmark::State& state)
 {
     Session& s = session();
@@ -174,7 +149,7 @@ template <int Mode> void BM_RoundTrip(benchmark::State& state)
         clock.restart();
         s.shell->FreeWorkScreens();
         const bool opened = s.history.Open(*s.shell, file);
-        settle();
+        Settle();
         s.shell->repaint();
         const double open = double(clock.nsecsElapsed()) / 1e6;
         if (!saved.Saved() || !opened || !s.ResultShown(Mode)) {
@@ -186,8 +161,8 @@ template <int Mode> void BM_RoundTrip(benchmark::State& state)
         state.SetIterationTime((save + open) / 1000);
         TakeNonInteractiveLog();
     }
-    state.counters["save_ms"] = median(saves);
-    state.counters["open_ms"] = median(opens);
+    state.counters["save_ms"] = Median(saves);
+    state.counters["open_ms"] = Median(opens);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 // page, in the same run: what Qt itself needs for a page of that size.
 //
 //   build/bench/bench_screens
+#include "BenchProgram.h"
 #include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmSelectionActuator.h"
@@ -43,29 +44,11 @@
 #include <vector>
 
 using namespace gui;
+using namespace benchsupport;
 
 namespace {
 
 constexpr int Runs = 15;
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target)) return false;
-    }
-    return true;
-}
-
-void settle()
-{
-    for (int i = 0; i < 2; ++i)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 struct Session {
     QTemporaryDir dir;
@@ -74,17 +57,7 @@ struct Session {
 
     Session()
     {
-        if (!copyFolder(QStringLiteral(KORIMO_PROGRAM_DIR), dir.path()))
-            qFatal("cannot copy the program folder");
-        // The agreement is answered, as on every start after the first.
-        QFile ini(dir.filePath("System.ini"));
-        ini.open(QIODevice::ReadOnly);
-        QByteArray text = ini.readAll().replace("DisplayAgree=1", "DisplayAgree=0");
-        ini.close();
-        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ini.write(text);
-        ini.close();
-        sizing::SetProgramFolder(dir.path());
+        if (!UseProgramCopy(dir.path(), true)) qFatal("cannot copy the program folder");
         SetNonInteractive(true);
         app = std::make_unique<TApplication>();
         auto created = TFrmMainShell::Create(*app);
@@ -96,7 +69,7 @@ struct Session {
             shell->RegisterFlow(mode, GripperFlowFactory());
         shell->resize(1280, 900);
         shell->show();
-        settle();
+        Settle();
     }
 
     // One step and the window painted after it, in milliseconds.
@@ -105,7 +78,7 @@ struct Session {
         QElapsedTimer clock;
         clock.start();
         step();
-        settle();
+        Settle();
         shell->repaint();
         return double(clock.nsecsElapsed()) / 1e6;
     }
@@ -138,7 +111,7 @@ struct Session {
     {
         if (app->WorkMode() != wmGurippaSelect) shell->SelectMode(wmGurippaSelect);
         shell->New();
-        settle();
+        Settle();
         if (auto* g = current<TFrmGurippaSelect>()) {
             g->findChild<QComboBox*>("CBMass")->setEditText("0.05");
             g->findChild<QComboBox*>("CBFriction")->setEditText("0.2");
@@ -168,15 +141,9 @@ Session& session()
     return s;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void report(benchmark::State& state, const std::vector<double>& times)
 {
-    state.counters["median_ms"] = median(times);
+    state.counters["median_ms"] = Median(times);
     state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
 }
 
@@ -266,7 +233,7 @@ void BM_Floor(benchmark::State& state)
             grid->addWidget(new QLineEdit(QString::number(i)), i % 40, (i / 40) * 2 + 1);
         }
         form.show();
-        settle();
+        Settle();
         form.repaint();
         const double t = double(clock.nsecsElapsed()) / 1e6;
         times.push_back(t);

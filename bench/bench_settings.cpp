@@ -10,6 +10,7 @@
 // Each gives the median of its runs.
 //
 //   build/bench/bench_settings
+#include "BenchProgram.h"
 #include "gui/core/AppServices.h"
 #include "gui/core/Application.h"
 #include "gui/core/FrmMainShell.h"
@@ -38,29 +39,11 @@
 #include <vector>
 
 using namespace gui;
+using namespace benchsupport;
 
 namespace {
 
 constexpr int Runs = 15;
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target)) return false;
-    }
-    return true;
-}
-
-void settle()
-{
-    for (int i = 0; i < 2; ++i)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 struct Session {
     QTemporaryDir dir;
@@ -69,16 +52,7 @@ struct Session {
 
     Session()
     {
-        if (!copyFolder(QStringLiteral(KORIMO_PROGRAM_DIR), dir.path()))
-            qFatal("cannot copy the program folder");
-        QFile ini(dir.filePath("System.ini"));
-        ini.open(QIODevice::ReadOnly);
-        QByteArray text = ini.readAll().replace("DisplayAgree=1", "DisplayAgree=0");
-        ini.close();
-        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ini.write(text);
-        ini.close();
-        sizing::SetProgramFolder(dir.path());
+        if (!UseProgramCopy(dir.path(), true)) qFatal("cannot copy the program folder");
         SetNonInteractive(true); // the save question answers Save
         app = std::make_unique<TApplication>();
         auto created = TFrmMainShell::Create(*app);
@@ -87,7 +61,7 @@ struct Session {
         RegisterSettingsCommand(*shell);
         shell->resize(1280, 900);
         shell->show();
-        settle();
+        Settle();
     }
 
     // The screen as the Settings command makes it, shown and painted.
@@ -99,7 +73,7 @@ struct Session {
         auto screen = std::make_unique<TFrmAllSetting>(shell.get());
         screen->SetSettingsFileTime(shell->settingsFileTime());
         screen->show();
-        settle();
+        Settle();
         screen->repaint();
         ms = double(clock.nsecsElapsed()) / 1e6;
         return screen;
@@ -112,15 +86,9 @@ Session& session()
     return s;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void report(benchmark::State& state, const std::vector<double>& times)
 {
-    state.counters["median_ms"] = median(times);
+    state.counters["median_ms"] = Median(times);
     state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
 }
 
@@ -135,7 +103,7 @@ void BM_Open(benchmark::State& state)
         state.SetIterationTime(t / 1000);
         screen->reject(); // leaves without saving: nothing changes between runs
         screen.reset();
-        settle();
+        Settle();
     }
     report(state, times);
 }
@@ -153,7 +121,7 @@ void BM_LanguageSwitch(benchmark::State& state)
         screen->BitBtnLanguageClick();
         auto* list = screen->findChild<QTreeWidget*>("lvLanguage");
         list->setCurrentItem(list->topLevelItem(row));
-        settle();
+        Settle();
 
         QElapsedTimer clock;
         clock.start();
@@ -162,7 +130,7 @@ void BM_LanguageSwitch(benchmark::State& state)
                    param = screen->ParamChanged();
         screen.reset();
         s.shell->ApplySettings(language, saved, param);
-        settle();
+        Settle();
         s.shell->repaint();
         const double t = double(clock.nsecsElapsed()) / 1e6;
         times.push_back(t);
@@ -185,7 +153,7 @@ void BM_Floor(benchmark::State& state)
         widgets = int(screen->findChildren<QWidget*>().size());
         screen->reject();
     }
-    settle();
+    Settle();
     std::vector<double> times;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -198,7 +166,7 @@ void BM_Floor(benchmark::State& state)
             grid->addWidget(new QLineEdit(QString::number(i)), i % 20, (i / 20) * 2 + 1);
         }
         form.show();
-        settle();
+        Settle();
         form.repaint();
         const double t = double(clock.nsecsElapsed()) / 1e6;
         times.push_back(t);
