@@ -383,6 +383,34 @@ TEST_F(FrmResultTest, AnEmptiedWorkingValueIsRefusedByCalculate)
     }
 }
 
+// A report never judges a value the page does not show: printing with an edited
+// working value works it out first, and a row without a value prints no OK.
+TEST_F(FrmResultTest, PrintingAnEditedWorkingValueWorksItOutFirst)
+{
+    TFrmResult* page = Open(wmActuatorSelect, RodTransfer(3, 200), 1);
+    ASSERT_NE(page, nullptr);
+    type(page, "CBV", "300");
+    ASSERT_TRUE(child<QPushButton>(page, "SBCalculate")->isEnabled());
+    ASSERT_EQ(text(page, "RetValue1"), "");
+    for (const sizing::TResultValue& r : page->ReportData().Results)
+        EXPECT_TRUE(r.Judgement.isEmpty()) << r.Name.toStdString() << " " << r.Judgement.toStdString();
+
+    // The print dialog comes up with the values worked out; it is closed again at once.
+    QTimer::singleShot(0, page, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TFrmPrint*>(w)) d->reject();
+    });
+    page->SkbPrintClick();
+    EXPECT_FALSE(child<QPushButton>(page, "SBCalculate")->isEnabled());
+    EXPECT_FALSE(text(page, "RetValue1").isEmpty());
+    const sizing::TPrintPara para = page->ReportData();
+    ASSERT_FALSE(para.Results.empty());
+    for (const sizing::TResultValue& r : para.Results) {
+        EXPECT_FALSE(r.Value.isEmpty()) << r.Name.toStdString();
+        EXPECT_TRUE(r.Judgement == "OK" || r.Judgement == "NG") << r.Name.toStdString();
+    }
+}
+
 TEST_F(FrmResultTest, EditingAWorkingValueClearsTheResultUntilCalculateWorksItOutAgain)
 {
     TFrmResult* page = Open(wmActuatorSelect, RodTransfer(3, 200), 1);

@@ -419,6 +419,11 @@ void TGripperResultPage::ResetSaveAndPrint()
 void TGripperResultPage::SkbPrintClick()
 {
     if (m_state != TState::Shown) return;
+    // Edited motion values are worked out first: the report shows their times.
+    if (m_motion->CalculateEnabled()) {
+        m_motion->SBCalculateClick();
+        if (m_motion->CalculateEnabled()) return;
+    }
     TFrmPrint dialog(ReportData(), window());
     dialog.exec();
 }

@@ -389,6 +389,12 @@ TTimeChart* TFrmResult::TimeChart() const
 void TFrmResult::SkbPrintClick()
 {
     if (!m_haveModel) return;
+    // An edited working value is worked out first: the report shows what the
+    // page's values give, never rows cleared by the edit.
+    if (m_motion->CalculateEnabled()) {
+        SBCalculateClick();
+        if (m_motion->CalculateEnabled()) return;
+    }
     TFrmPrint dialog(ReportData(), window());
     dialog.exec();
 }

@@ -244,7 +244,11 @@ void fillResults(const TActuatorReportSource& s, const TShown& shown, TPrintPara
         r.Allowed = t.Allowed;
         r.Rate = t.Rate;
         r.Unit = n == RatioRow ? DimensionlessUnitName(s.Lan) : t.Unit;
-        r.Judgement = t.Verdict == TVerdict::NG ? QStringLiteral("NG") : QStringLiteral("OK");
+        // A row without a verdict (its value not worked out) prints none: never an OK
+        // for a value the page does not show.
+        r.Judgement = t.Verdict == TVerdict::NG   ? QStringLiteral("NG")
+                      : t.Verdict == TVerdict::OK ? QStringLiteral("OK")
+                                                  : QString();
         para.Results.push_back(r);
     }
     if (s.WorkMode == 3) {
