@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace gui;
@@ -400,6 +401,15 @@ TEST_F(MainShellTest, F1OpensTheHelpWindowAtTheCurrentTopic)
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith("/3.htm"))
         << help->browser()->source().toString().toStdString();
+    // Links are followed, and Back and Contents lead where they say.
+    EXPECT_FALSE(help->backButton()->isEnabled());
+    help->browser()->setSource(QUrl(QStringLiteral("4-1-1.htm")));
+    EXPECT_TRUE(help->browser()->source().toString().endsWith("4-1-1.htm"));
+    ASSERT_TRUE(help->backButton()->isEnabled());
+    help->backButton()->click();
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith("/3.htm"));
+    help->findChild<QToolButton*>("HelpContents")->click();
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith("/0.htm"));
     help->close();
 }
 

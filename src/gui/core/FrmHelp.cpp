@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -19,20 +22,48 @@ TFrmHelp::TFrmHelp(QWidget* parent) : QDialog(parent)
     setWindowTitle("VOXA Help");
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    auto tool = [this, bar](const char* name, const QString& text, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->addWidget(b);
+        return b;
+    };
+    m_back = tool("HelpBack", QStringLiteral("Back"), QStyle::SP_ArrowBack);
+    m_forward = tool("HelpForward", QStringLiteral("Forward"), QStyle::SP_ArrowForward);
+    m_contents = tool("HelpContents", QStringLiteral("Contents"), QStyle::SP_FileDialogContentsView);
+    bar->addStretch(1);
+    lay->addLayout(bar);
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName("HelpBrowser");
     m_browser->setOpenExternalLinks(false);
     lay->addWidget(m_browser);
-    resize(760, 600);
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
+    connect(m_contents, &QToolButton::clicked, this,
+            [this] { ShowTopic(m_language, QStringLiteral("0.htm")); });
+    // Wide enough for the pages' screen pictures.
+    resize(960, 700);
 }
 
 void TFrmHelp::ShowTopic(const QString& language, const QString& topic)
 {
+    m_language = language;
     QString path = sizing::HelpPagePath(language, topic);
     if (path.isEmpty() && language != "English") path = sizing::HelpPagePath("English", topic);
     if (path.isEmpty()) {
-        m_browser->setHtml(QStringLiteral("<h3>Help</h3><p>The help page <b>%1</b> is not available in %2.</p>")
-                               .arg(topic.toHtmlEscaped(), sizing::ProgramFile("HELP/" + language).toHtmlEscaped()));
+        m_browser->setHtml(
+            QStringLiteral("<h3>Help</h3><p>The help page <b>%1</b> is not available in %2.</p>")
+                .arg(topic.toHtmlEscaped(), sizing::ProgramFile("HELP/" + language).toHtmlEscaped()));
         return;
     }
     m_browser->setSearchPaths({QFileInfo(path).absolutePath()});

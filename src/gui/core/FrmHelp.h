@@ -3,20 +3,27 @@
 #include <QDialog>
 
 class QTextBrowser;
+class QToolButton;
 
 namespace gui {
 
-// The program's help window: pages HELP/<Language>/<topic> of the program folder.
+// The program's help window: pages HELP/<Language>/<topic> of the program folder,
+// with Back and Forward over the links followed and a way to the contents page.
 class TFrmHelp : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFrmHelp(QWidget* parent = nullptr);
     // Shows the page; a page that does not exist is said so in the window.
     void ShowTopic(const QString& language, const QString& topic);
     QTextBrowser* browser() const { return m_browser; }
+    QToolButton* backButton() const { return m_back; }
 
-private:
+  private:
     QTextBrowser* m_browser;
+    QToolButton* m_back;
+    QToolButton* m_forward;
+    QToolButton* m_contents;
+    QString m_language;
 };
 
 // Opens the topic in the one help window (created on first use).
