@@ -4,12 +4,19 @@
 // through, and the median of the runs.
 #include "sizing/core/ProgramFolder.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <vector>
@@ -53,6 +60,32 @@ inline double Median(std::vector<double> v)
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The median and the longest run as the benchmark's counters.
+inline void ReportTimes(benchmark::State& state, const std::vector<double>& times)
+{
+    state.counters["median_ms"] = Median(times);
+    state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+}
+
+// The floor of a screen: a plain Form of that size holding as many widgets (label and
+// edit pairs, rows to a column), made, shown and painted; milliseconds.
+template <class Form> double TimePlainForm(QWidget* parent, QSize size, int widgets, int rows)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Form form(parent);
+    form.resize(size);
+    auto* grid = new QGridLayout(&form);
+    for (int i = 0; i < widgets / 2; ++i) {
+        grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i % rows, (i / rows) * 2);
+        grid->addWidget(new QLineEdit(QString::number(i)), i % rows, (i / rows) * 2 + 1);
+    }
+    form.show();
+    Settle();
+    form.repaint();
+    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 } // namespace benchsupport

@@ -141,12 +141,6 @@ Session& session()
     return s;
 }
 
-void report(benchmark::State& state, const std::vector<double>& times)
-{
-    state.counters["median_ms"] = Median(times);
-    state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
-}
-
 void BM_FirstOpen(benchmark::State& state)
 {
     Session& s = session();
@@ -184,7 +178,7 @@ template <int Step> void BM_Step(benchmark::State& state)
                          : Step == 1 ? s.current<TFrmActuatorSelection>() != nullptr
                                      : s.current<TFrmResult>() != nullptr;
     s.Check(state, "the step did not reach its screen", reached);
-    report(state, times);
+    ReportTimes(state, times);
 }
 
 // The gripper pages: Step 0 Next to the load page, 1 Next to the result page.
@@ -209,7 +203,7 @@ template <int Step> void BM_GripperStep(benchmark::State& state)
                     g->ResultPage()->State() == TGripperResultPage::TState::Shown);
     // The actuator steps after these start in their own mode.
     s.shell->SelectMode(wmActuatorSelect);
-    report(state, times);
+    ReportTimes(state, times);
 }
 
 // A plain form with as many widgets as the result page, made and painted.
@@ -223,24 +217,12 @@ void BM_Floor(benchmark::State& state)
         s.current<TFrmResult>() ? int(s.current<TFrmResult>()->findChildren<QWidget*>().size()) : 400;
     std::vector<double> times;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QWidget form;
-        form.resize(1280, 900);
-        auto* grid = new QGridLayout(&form);
-        for (int i = 0; i < widgets / 2; ++i) {
-            grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i % 40, (i / 40) * 2);
-            grid->addWidget(new QLineEdit(QString::number(i)), i % 40, (i / 40) * 2 + 1);
-        }
-        form.show();
-        Settle();
-        form.repaint();
-        const double t = double(clock.nsecsElapsed()) / 1e6;
+        const double t = TimePlainForm<QWidget>(nullptr, QSize(1280, 900), widgets, 40);
         times.push_back(t);
         state.SetIterationTime(t / 1000);
     }
     state.counters["widgets"] = widgets;
-    report(state, times);
+    ReportTimes(state, times);
 }
 
 } // namespace

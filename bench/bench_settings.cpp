@@ -86,12 +86,6 @@ Session& session()
     return s;
 }
 
-void report(benchmark::State& state, const std::vector<double>& times)
-{
-    state.counters["median_ms"] = Median(times);
-    state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
-}
-
 void BM_Open(benchmark::State& state)
 {
     Session& s = session();
@@ -105,7 +99,7 @@ void BM_Open(benchmark::State& state)
         screen.reset();
         Settle();
     }
-    report(state, times);
+    ReportTimes(state, times);
 }
 
 void BM_LanguageSwitch(benchmark::State& state)
@@ -139,7 +133,7 @@ void BM_LanguageSwitch(benchmark::State& state)
         translated = translated && caption == (row == 6 ? "Neu" : "New");
     }
     if (!translated) state.SkipWithError("the main window was not translated");
-    report(state, times);
+    ReportTimes(state, times);
 }
 
 // A plain dialog with as many widgets as the settings screen, made and painted.
@@ -156,24 +150,12 @@ void BM_Floor(benchmark::State& state)
     Settle();
     std::vector<double> times;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QDialog form(s.shell.get());
-        form.resize(634, 550);
-        auto* grid = new QGridLayout(&form);
-        for (int i = 0; i < widgets / 2; ++i) {
-            grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i % 20, (i / 20) * 2);
-            grid->addWidget(new QLineEdit(QString::number(i)), i % 20, (i / 20) * 2 + 1);
-        }
-        form.show();
-        Settle();
-        form.repaint();
-        const double t = double(clock.nsecsElapsed()) / 1e6;
+        const double t = TimePlainForm<QDialog>(s.shell.get(), QSize(634, 550), widgets, 20);
         times.push_back(t);
         state.SetIterationTime(t / 1000);
     }
     state.counters["widgets"] = widgets;
-    report(state, times);
+    ReportTimes(state, times);
 }
 
 } // namespace

@@ -297,6 +297,19 @@ THistoryRestore PlanHistoryRestore(const THistoryText& text, const QString& sect
         plan.error = QStringLiteral("\"%1\" is not %2 (%3%4).").arg(value, what, name, suffix);
     };
     const QString anInteger = QStringLiteral("a valid integer");
+    // A line read as an integer or a boolean; one that is none ends the plan with its refusal.
+    const auto readInteger = [&](const QString& name, const QString& suffix, const QString& fallback) {
+        const QString s = read(name, suffix, fallback);
+        const auto n = HistoryReadInteger(s);
+        if (!n) refuse(name, suffix, s, anInteger);
+        return n;
+    };
+    const auto readBool = [&](const QString& name, const QString& suffix) {
+        const QString s = read(name, suffix, QStringLiteral("True"));
+        const auto b = HistoryReadBool(s);
+        if (!b) refuse(name, suffix, s, QStringLiteral("a valid boolean"));
+        return b;
+    };
     for (const THistoryControl& c : controls) {
         THistoryValue v;
         v.name = c.name;
@@ -317,22 +330,14 @@ THistoryRestore PlanHistoryRestore(const THistoryText& text, const QString& sect
         case THistoryControlKind::PageControl: {
             const QString suffix =
                 c.kind == THistoryControlKind::ComboList ? ".ItemIndex" : ".ActivePageIndex";
-            const QString s = read(c.name, suffix, QStringLiteral("0"));
-            const auto n = HistoryReadInteger(s);
-            if (!n) {
-                refuse(c.name, suffix, s, anInteger);
-                return plan;
-            }
+            const auto n = readInteger(c.name, suffix, QStringLiteral("0"));
+            if (!n) return plan;
             v.index = *n;
             break;
         }
         case THistoryControlKind::SpinEdit: {
-            const QString s = read(c.name, ".Value", QStringLiteral("2"));
-            const auto n = HistoryReadInteger(s);
-            if (!n) {
-                refuse(c.name, ".Value", s, anInteger);
-                return plan;
-            }
+            const auto n = readInteger(c.name, ".Value", QStringLiteral("2"));
+            if (!n) return plan;
             v.index = c.spinMin == c.spinMax
                           ? *n
                           : std::clamp(*n, std::min(c.spinMin, c.spinMax), std::max(c.spinMin, c.spinMax));
@@ -368,12 +373,8 @@ THistoryRestore PlanHistoryRestore(const THistoryText& text, const QString& sect
         }
         case THistoryControlKind::UnitButton: {
             v.text = read(c.name, ".Caption", QString()).trimmed();
-            const QString es = read(c.name, ".Enabled", QStringLiteral("True"));
-            const auto enabled = HistoryReadBool(es);
-            if (!enabled) {
-                refuse(c.name, ".Enabled", es, QStringLiteral("a valid boolean"));
-                return plan;
-            }
+            const auto enabled = readBool(c.name, ".Enabled");
+            if (!enabled) return plan;
             v.flag = *enabled;
             const QString ns = read(c.name, ".CurNum", QStringLiteral("0"));
             const auto number = HistoryReadReal(ns, decimalSeparator);
@@ -382,22 +383,14 @@ THistoryRestore PlanHistoryRestore(const THistoryText& text, const QString& sect
                 return plan;
             }
             v.number = *number;
-            const QString is = read(c.name, ".ItemIndex", QStringLiteral("0"));
-            const auto index = HistoryReadInteger(is);
-            if (!index) {
-                refuse(c.name, ".ItemIndex", is, anInteger);
-                return plan;
-            }
+            const auto index = readInteger(c.name, ".ItemIndex", QStringLiteral("0"));
+            if (!index) return plan;
             v.index = *index;
             break;
         }
         case THistoryControlKind::SkinButton: {
-            const QString es = read(c.name, ".Enabled", QStringLiteral("True"));
-            const auto enabled = HistoryReadBool(es);
-            if (!enabled) {
-                refuse(c.name, ".Enabled", es, QStringLiteral("a valid boolean"));
-                return plan;
-            }
+            const auto enabled = readBool(c.name, ".Enabled");
+            if (!enabled) return plan;
             v.flag = *enabled;
             break;
         }
