@@ -82,7 +82,8 @@ std::vector<ConditionSet> conditionSets()
     add("slider/drive1/horizontal", c);
     c = slider, c.Drive = 1, c.Mounting = 1, c.Stroke = c.StrokeStd = 500, c.m = 5, c.V = 500;
     add("slider/drive1/wall", c);
-    c = slider, c.Drive = 1, c.Mounting = 2, c.Stroke = c.StrokeStd = 500, c.m = 3, c.Lx = 0, c.Ly = c.Lz = 30;
+    c = slider, c.Drive = 1, c.Mounting = 2, c.Stroke = c.StrokeStd = 500, c.m = 3, c.Lx = 0,
+    c.Ly = c.Lz = 30;
     add("slider/drive1/vertical", c);
     auto table = base("QDT", 3, 50);
     table.m = 2, table.Lx = table.Ly = table.Lz = 20;
@@ -110,10 +111,11 @@ QString stressDb()
     path = QStringLiteral(KORIMO_BENCH_DIR "/KRVData-x100.db");
     if (!QFileInfo(path).exists() || QFileInfo(path).lastModified() < QFileInfo(shippedDb()).lastModified()) {
         QProcess p;
-        p.start("python3", {QStringLiteral(KORIMO_SOURCE_DIR "/tools/stressdb/make_stress_db.py"), shippedDb(), path,
-                            "--times", "100"});
+        p.start("python3", {QStringLiteral(KORIMO_SOURCE_DIR "/tools/stressdb/make_stress_db.py"),
+                            shippedDb(), path, "--times", "100"});
         p.waitForFinished(600000);
-        if (p.exitCode() != 0) std::fprintf(stderr, "stress copy failed: %s\n", p.readAllStandardError().constData());
+        if (p.exitCode() != 0)
+            std::fprintf(stderr, "stress copy failed: %s\n", p.readAllStandardError().constData());
     }
     return path;
 }
@@ -189,7 +191,8 @@ void BM_CsvBatch(benchmark::State& state)
     {
         QFile f(csv);
         f.open(QIODevice::WriteOnly);
-        f.write("Series,TypeID,Temperature,Stroke,StrokeStd,Use,Guide,Drive,Mounting,V,m,L,F,m_jig,Time_Ratio,Lx,Ly,Lz,"
+        f.write("Series,TypeID,Temperature,Stroke,StrokeStd,Use,Guide,Drive,Mounting,V,m,L,F,m_jig,Time_"
+                "Ratio,Lx,Ly,Lz,"
                 "a1,a2\n");
         const auto sets = conditionSets();
         for (int i = 0; i < 10000; ++i) {
@@ -234,30 +237,36 @@ void BM_CsvBatch(benchmark::State& state)
 
 void registerAll()
 {
-    benchmark::RegisterBenchmark("floor/full_read/shipped", BM_FullRead, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("floor/full_read/shipped", BM_FullRead, false)
+        ->Unit(benchmark::kMicrosecond);
     for (const ConditionSet& set : conditionSets())
-        benchmark::RegisterBenchmark((std::string("select/") + set.name + "/shipped").c_str(), BM_Select, set, false)
+        benchmark::RegisterBenchmark((std::string("select/") + set.name + "/shipped").c_str(), BM_Select, set,
+                                     false)
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("floor/full_read/stress", BM_FullRead, true)->Unit(benchmark::kMillisecond);
     for (const ConditionSet& set : conditionSets())
-        benchmark::RegisterBenchmark((std::string("select/") + set.name + "/stress").c_str(), BM_Select, set, true)
+        benchmark::RegisterBenchmark((std::string("select/") + set.name + "/stress").c_str(), BM_Select, set,
+                                     true)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("csv/10000_lines", BM_CsvBatch)->UseManualTime()->Iterations(1)->Unit(
-        benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("csv/10000_lines", BM_CsvBatch)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 void summary()
 {
     const double floorShipped = median(samples["floor/shipped"]);
-    std::printf("\n%-36s %12s %10s %12s %9s\n", "condition set", "shipped ms", "x floor", "stress ms", "scaling");
+    std::printf("\n%-36s %12s %10s %12s %9s\n", "condition set", "shipped ms", "x floor", "stress ms",
+                "scaling");
     for (const ConditionSet& set : conditionSets()) {
         const double a = median(samples[std::string(set.name) + "/shipped"]);
         const double b = median(samples[std::string(set.name) + "/stress"]);
         std::printf("%-36s %12.3f %10.2f %12.3f %9.3f\n", set.name, a * 1e3, a / floorShipped, b * 1e3,
                     a > 0 ? b / (100 * a) : 0.0);
     }
-    std::printf("floor (Select * From Actuator into a DataTable): shipped %.3f ms, stress %.3f ms\n", floorShipped * 1e3,
-                median(samples["floor/stress"]) * 1e3);
+    std::printf("floor (Select * From Actuator into a DataTable): shipped %.3f ms, stress %.3f ms\n",
+                floorShipped * 1e3, median(samples["floor/stress"]) * 1e3);
     if (!samples["csv"].empty()) std::printf("actuator select --csv: %.0f lines/s\n", median(samples["csv"]));
 }
 

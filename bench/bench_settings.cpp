@@ -4,7 +4,8 @@
 //                   lists filled, the first family's values read), shown and painted
 //   LanguageSwitch  OK on the Language page with another language chosen -> the
 //                   transaction committed, the settings file written, the screen
-//                   gone, the main window translated into the language and painted
+//                   gone, the main window translated into the language and painted;
+//                   once between German and English, once between Japanese and English
 // BM_Floor makes, shows and paints a plain dialog with as many widgets as the
 // settings screen, in the same run: what Qt itself needs for a window of that size.
 // Each gives the median of its runs.
@@ -102,7 +103,8 @@ void BM_Open(benchmark::State& state)
     ReportTimes(state, times);
 }
 
-void BM_LanguageSwitch(benchmark::State& state)
+// row: the language list's row of the language switched to (English in between).
+void BM_LanguageSwitch(benchmark::State& state, int languageRow, const char* newCaption)
 {
     Session& s = session();
     std::vector<double> times;
@@ -111,7 +113,7 @@ void BM_LanguageSwitch(benchmark::State& state)
     for (auto _ : state) {
         double opened = 0;
         auto screen = s.open(opened);
-        const int row = n++ % 2 == 0 ? 6 : 3; // German, then English again
+        const int row = n++ % 2 == 0 ? languageRow : 3; // the language, then English again
         screen->BitBtnLanguageClick();
         auto* list = screen->findChild<QTreeWidget*>("lvLanguage");
         list->setCurrentItem(list->topLevelItem(row));
@@ -130,7 +132,7 @@ void BM_LanguageSwitch(benchmark::State& state)
         times.push_back(t);
         state.SetIterationTime(t / 1000);
         const QString caption = s.shell->findChild<TSkinButton*>("skbNew")->Caption();
-        translated = translated && caption == (row == 6 ? "Neu" : "New");
+        translated = translated && caption == (row == languageRow ? QString::fromUtf8(newCaption) : "New");
     }
     if (!translated) state.SkipWithError("the main window was not translated");
     ReportTimes(state, times);
@@ -161,7 +163,14 @@ void BM_Floor(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Open)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LanguageSwitch)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LanguageSwitch, German, 6, "Neu")
+    ->UseManualTime()
+    ->Iterations(Runs)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LanguageSwitch, Japanese, 0, "新規")
+    ->UseManualTime()
+    ->Iterations(Runs)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

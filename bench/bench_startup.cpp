@@ -3,6 +3,9 @@
 // the offscreen platform. Each iteration starts one process; the counters give
 // the wall time and the child's peak resident memory.
 //
+// SideBySide runs once in English and once in Japanese (the CJK fonts are the
+// heaviest a start can load).
+//
 //   build/bench/bench_startup --benchmark_filter=SideBySide
 //   build/bench/bench_startup --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -10,10 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,17 +36,21 @@ struct RunResult {
     int status = -1;
 };
 
-RunResult runOnce(const QString& program)
+RunResult runOnce(const QString& program, const QStringList& extra = {})
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const QByteArray path = program.toLocal8Bit();
-    char arg0[] = "program";
-    char arg1[] = "--quit-when-ready";
-    char* argv[] = {arg0, arg1, nullptr};
+    std::vector<QByteArray> args{"program", "--quit-when-ready"};
+    for (const QString& a : extra)
+        args.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     RunResult r;
-    if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ) != 0) return r;
+    if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv.data(), environ) != 0) return r;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -51,11 +61,13 @@ RunResult runOnce(const QString& program)
 }
 
 // A copy of the program folder in which the agreement is already answered, as
-// on every start after the first.
-const QString& voxaCopy()
+// on every start after the first, set to start in the given language.
+QString voxaCopy(const QString& language = QStringLiteral("English"))
 {
-    static QTemporaryDir dir;
-    static QString program;
+    static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, QString>> copies;
+    auto& [dirPtr, program] = copies[language];
+    if (!dirPtr) dirPtr = std::make_unique<QTemporaryDir>();
+    QTemporaryDir& dir = *dirPtr;
     if (program.isEmpty()) {
         const QString src = QStringLiteral(KORIMO_PROGRAM_DIR);
         const auto copyTree = [](const auto& self, const QString& from, const QString& to) -> void {
@@ -72,6 +84,7 @@ const QString& voxaCopy()
             QByteArray text = ini.readAll();
             ini.close();
             text.replace("DisplayAgree=1", "DisplayAgree=0");
+            text.replace("DefaultLanguage=English", "DefaultLanguage=" + language.toUtf8());
             if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) ini.write(text);
         }
         QFile::setPermissions(dir.filePath("VOXA"), QFile::permissions(src + "/VOXA"));
@@ -112,14 +125,24 @@ double median(std::vector<double> v)
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
+// The floor's arguments for a start in the language: in Japanese its window
+// shows a line of Japanese in the font the Japanese language file names, so
+// that both programs load the CJK fonts.
+QStringList floorArguments(const QString& language)
+{
+    if (language != "Japanese") return {};
+    return {"--text", QString::fromUtf8("電動アクチュエータ選定"), "--font", "Noto Sans CJK JP"};
+}
+
 // The two side by side: each iteration starts the floor and VOXA one after the
 // other (alternating which goes first), so that a machine that slows down or
 // speeds up during the run weighs on both alike. The counters are medians over
 // the iterations; ratio is the median of the per-iteration ratios.
-void BM_SideBySide(benchmark::State& state)
+void BM_SideBySide(benchmark::State& state, const char* language)
 {
     const QString floor = QStringLiteral(KORIMO_BENCH_DIR "/floor_window");
-    const QString voxa = voxaCopy();
+    const QString voxa = voxaCopy(QString::fromLatin1(language));
+    const QStringList floorArgs = floorArguments(QString::fromLatin1(language));
     std::vector<double> floorMs, voxaMs, ratios;
     long floorRss = 0, voxaRss = 0;
     bool voxaFirst = false;
@@ -127,10 +150,10 @@ void BM_SideBySide(benchmark::State& state)
         RunResult f, v;
         if (voxaFirst) {
             v = runOnce(voxa);
-            f = runOnce(floor);
+            f = runOnce(floor, floorArgs);
         }
         else {
-            f = runOnce(floor);
+            f = runOnce(floor, floorArgs);
             v = runOnce(voxa);
         }
         voxaFirst = !voxaFirst;
@@ -158,6 +181,13 @@ void BM_SideBySide(benchmark::State& state)
 
 BENCHMARK(BM_FloorWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoxaStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SideBySide)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SideBySide, English, "English")
+    ->UseManualTime()
+    ->Iterations(31)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SideBySide, Japanese, "Japanese")
+    ->UseManualTime()
+    ->Iterations(31)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -573,6 +573,7 @@ TEST_F(FrmAllSettingTest, GreyedLanguagesCannotBeChosen)
 {
     base->Language = "English";
     base->DefaultLanguage = "English";
+    base->LanguageEnabled[9] = false; // Russian switched off in the settings file
     AnsweredSetting s;
     s.BitBtnLanguageClick();
     auto* list = child<QTreeWidget>(s, "lvLanguage");
@@ -596,7 +597,7 @@ TEST_F(FrmAllSettingTest, GreyedLanguagesCannotBeChosen)
     EXPECT_FALSE(def->isChecked());
     EXPECT_TRUE(def->isEnabled());
 
-    list->setCurrentItem(list->topLevelItem(9)); // Russian is not available
+    list->setCurrentItem(list->topLevelItem(9)); // so Russian is not available
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_FALSE(def->isEnabled());
     EXPECT_FALSE(area->isEnabled());

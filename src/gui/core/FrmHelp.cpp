@@ -2,6 +2,7 @@
 
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,15 +56,41 @@ TFrmHelp::TFrmHelp(QWidget* parent) : QDialog(parent)
     resize(960, 700);
 }
 
+namespace {
+
+// The help window's own texts in the current language; the design text when
+// there is no language file or it lacks the key.
+QString helpText(const QString& key, const QString& design)
+{
+    const sizing::TBaseClass* base = sizing::BaseClass();
+    if (!base || !base->Lan().HasFormText(QStringLiteral("FrmHelp"), key)) return design;
+    return base->Lan().FormText(QStringLiteral("FrmHelp"), key);
+}
+
+} // namespace
+
+// Again on every page shown: the window outlives a change of language.
+void TFrmHelp::Translate()
+{
+    setWindowTitle(helpText("Caption", QStringLiteral("VOXA Help")));
+    m_back->setText(helpText("HelpBack.Caption", QStringLiteral("Back")));
+    m_forward->setText(helpText("HelpForward.Caption", QStringLiteral("Forward")));
+    m_contents->setText(helpText("HelpContents.Caption", QStringLiteral("Contents")));
+}
+
 void TFrmHelp::ShowTopic(const QString& language, const QString& topic)
 {
     m_language = language;
+    Translate();
     QString path = sizing::HelpPagePath(language, topic);
     if (path.isEmpty() && language != "English") path = sizing::HelpPagePath("English", topic);
     if (path.isEmpty()) {
-        m_browser->setHtml(
-            QStringLiteral("<h3>Help</h3><p>The help page <b>%1</b> is not available in %2.</p>")
-                .arg(topic.toHtmlEscaped(), sizing::ProgramFile("HELP/" + language).toHtmlEscaped()));
+        const QString missing = helpText("HelpMissing.Caption",
+                                         QStringLiteral("The help page <b>%1</b> is not available in %2."));
+        m_browser->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>")
+                               .arg(windowTitle().toHtmlEscaped(),
+                                    missing.arg(topic.toHtmlEscaped(),
+                                                sizing::ProgramFile("HELP/" + language).toHtmlEscaped())));
         return;
     }
     m_browser->setSearchPaths({QFileInfo(path).absolutePath()});

@@ -19,6 +19,7 @@ class TFrmHelp : public QDialog {
     QToolButton* backButton() const { return m_back; }
 
   private:
+    void Translate();
     QTextBrowser* m_browser;
     QToolButton* m_back;
     QToolButton* m_forward;

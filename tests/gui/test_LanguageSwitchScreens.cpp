@@ -1,0 +1,298 @@
+// A language chosen in the settings screen reaches every screen opened
+// afterwards: the work screens of the four modes page by page, and the dialogs
+// they open. A control that still shows the English caption where the new
+// language has its own is a screen the switch did not reach.
+#include "gui/actuator/FrmActuatorSelection.h"
+#include "gui/actuator/FrmSelectionActuator.h"
+#include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
+#include "gui/core/FrmHelp.h"
+#include "gui/core/FrmMainShell.h"
+#include "gui/core/SkinButton.h"
+#include "gui/gripper/FrmGurippaSelect.h"
+#include "gui/gripper/GripperResultPage.h"
+#include "gui/history/HistoryWork.h"
+#include "gui/result/FrmResult.h"
+#include "gui/settings/FrmAllSetting.h"
+#include "gui/settings/SettingsCommand.h"
+#include "sizing/core/BaseClass.h"
+#include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
+#include "support/QtEnvironment.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
+
+QString shownCaption(const QWidget* w)
+{
+    if (auto* s = qobject_cast<const TSkinButton*>(w)) return s->Caption();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    return {};
+}
+
+// What one look at a screen found.
+struct TLook {
+    int compared = 0;    // captions that differ between English and the language
+    QStringList english; // of those, the ones still showing English
+    QStringList keyless; // captions with words the file has neither a key nor the text for
+};
+
+// Every named caption of the screen whose text differs between the English file
+// and the current one must show the current one. The element a control belongs
+// to is that of its nearest ancestor the file has an element for.
+// Every text a language file holds (item values, message lines, data texts).
+QSet<QString> textsOf(const QString& path)
+{
+    QSet<QString> texts;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return texts;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.attributes().hasAttribute("value"))
+            texts << xml.attributes().value("value").toString();
+        else if (xml.isCharacters() && !xml.isWhitespace())
+            texts << xml.text().toString();
+    }
+    return texts;
+}
+
+// A caption no language file needs to hold: a unit or a model or series name.
+bool languageFree(const QString& text)
+{
+    static const QRegularExpression words("[A-Za-z]{3}");
+    static const QRegularExpression name("^[A-Z0-9-]+$");
+    return !text.contains(words) || name.match(text).hasMatch() || text == "degC" || text == "m/sec2";
+}
+
+TLook look(const QWidget* screen, const sizing::TXMLLan& english, const sizing::TXMLLan& current)
+{
+    const QSet<QString> fileTexts = textsOf(current.filePath());
+    TLook found;
+    QList<const QWidget*> widgets{screen};
+    for (const QWidget* w : screen->findChildren<QWidget*>())
+        widgets << w;
+    for (const QWidget* w : widgets) {
+        const QString name = w->objectName();
+        if (name.isEmpty()) continue;
+        const QString shown = shownCaption(w);
+        if (shown.isEmpty()) continue;
+        QString form;
+        for (const QWidget* a = w; a && form.isEmpty(); a = a->parentWidget())
+            if (a != w && current.HasForm(a->objectName())) form = a->objectName();
+        if (form.isEmpty()) continue;
+        const QString key = name + ".Caption";
+        // A caption the file has no key for is fine when the program put another
+        // of the file's texts there.
+        if (!current.HasFormText(form, key) && w->isVisibleTo(screen) && !languageFree(shown) &&
+            !fileTexts.contains(shown))
+            found.keyless << form + "/" + key + " \"" + shown + "\"";
+        if (!english.HasFormText(form, key) || !current.HasFormText(form, key)) continue;
+        const QString e = english.FormText(form, key), c = current.FormText(form, key);
+        if (e == c || e.trimmed().isEmpty()) continue;
+        ++found.compared;
+        if (shown == e) found.english << form + "/" + key;
+    }
+    return found;
+}
+
+class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        ASSERT_TRUE(testsupport::CopyProgramFolder(s_dir->path()));
+        sizing::SetProgramFolder(s_dir->path());
+        SetNonInteractive(true);
+        s_app = new TApplication;
+        s_history = new THistoryWork;
+        auto shell = TFrmMainShell::Create(*s_app);
+        ASSERT_TRUE(shell.has_value()) << shell.error().toStdString();
+        s_shell = shell->release();
+        for (const auto& [mode, factory] : s_history->Flows())
+            s_shell->RegisterFlow(mode, factory);
+        RegisterSettingsCommand(*s_shell);
+        s_shell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s_shell));
+        s_english = new sizing::TXMLLan(sizing::ProgramFile("Language/English.xml"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_shell;
+        delete s_history;
+        delete s_app;
+        delete s_english;
+        delete s_dir;
+        s_shell = nullptr;
+        SetNonInteractive(false);
+    }
+    void TearDown() override
+    {
+        s_shell->FreeWorkScreens();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    static const sizing::TXMLLan& current() { return s_app->Base().Lan(); }
+
+    // Runs work on the next modal window while trigger runs; false when none came.
+    static bool onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& work)
+    {
+        bool ran = false;
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || ran) return;
+            ran = true;
+            work(modal);
+            modal->close();
+        });
+        driver.start();
+        trigger();
+        driver.stop();
+        return ran;
+    }
+
+    // Picks the language on the settings screen's Language page and presses OK.
+    static void switchTo(const QString& language)
+    {
+        const bool ran = onModal([] { Q_EMIT s_shell->findChild<TSkinButton*>("skbOtherSet")->clicked(); },
+                                 [&](QWidget* w) {
+                                     auto* s = qobject_cast<TFrmAllSetting*>(w);
+                                     ASSERT_NE(s, nullptr);
+                                     s->BitBtnLanguageClick();
+                                     auto* list = s->findChild<QTreeWidget*>("lvLanguage");
+                                     list->setCurrentItem(list->topLevelItem(languageRow(language)));
+                                     s->BitBtnCloseClick();
+                                 });
+        ASSERT_TRUE(ran);
+        settle();
+    }
+    static int languageRow(const QString& language)
+    {
+        static const QStringList rows{"Japanese", "Chinese", "Korean",  "English",    "Spanish",
+                                      "French",   "German",  "Italian", "Portuguese", "Russian"};
+        return int(rows.indexOf(language));
+    }
+
+    void expectTranslated(const QWidget* screen, const char* what, int atLeast = 1)
+    {
+        ASSERT_NE(screen, nullptr) << what;
+        const TLook found = look(screen, *s_english, current());
+        EXPECT_GE(found.compared, atLeast) << what << ": too few captions compared";
+        EXPECT_EQ(found.english.join('\n').toStdString(), "") << what << " still shows English";
+        EXPECT_EQ(found.keyless.join('\n').toStdString(), "") << what << ": captions without a key";
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline TApplication* s_app = nullptr;
+    static inline THistoryWork* s_history = nullptr;
+    static inline TFrmMainShell* s_shell = nullptr;
+    static inline sizing::TXMLLan* s_english = nullptr;
+};
+
+} // namespace
+
+TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguage)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    switchTo(language);
+    ASSERT_EQ(s_app->Base().Language, language);
+    expectTranslated(s_shell, "main window", 5);
+
+    // Actuator selection: conditions, the duty calculator, the series list, the result
+    // with its model change and print dialogs.
+    s_shell->SelectMode(wmActuatorSelect);
+    s_shell->New();
+    auto* conditions = qobject_cast<TFrmSelectionActuator*>(s_shell->CurrentWorkScreen());
+    expectTranslated(conditions, "actuator conditions", 10);
+    EXPECT_TRUE(onModal([&] { conditions->SBTime_RatioClick(); },
+                        [&](QWidget* w) { expectTranslated(w, "duty ratio calculator"); }));
+    conditions->SkbNextClick();
+    auto* series = qobject_cast<TFrmActuatorSelection*>(s_shell->CurrentWorkScreen());
+    expectTranslated(series, "series list", 3);
+    series->SkbNextClick();
+    auto* result = qobject_cast<TFrmResult*>(s_shell->CurrentWorkScreen());
+    expectTranslated(result, "actuator result", 10);
+    EXPECT_TRUE(onModal([&] { result->findChild<QAbstractButton*>("sbChange")->click(); },
+                        [&](QWidget* w) { expectTranslated(w, "model change"); }));
+    EXPECT_TRUE(
+        onModal([&] { result->SkbPrintClick(); }, [&](QWidget* w) { expectTranslated(w, "print dialog"); }));
+
+    // Actuator check: its conditions.
+    s_shell->SelectMode(wmActuatorCalculat);
+    s_shell->New();
+    expectTranslated(s_shell->CurrentWorkScreen(), "actuator check conditions", 10);
+
+    // Gripper selection and check: the three pages.
+    for (const int mode : {int(wmGurippaSelect), int(wmGurippaCalculat)}) {
+        SCOPED_TRACE(mode);
+        s_shell->SelectMode(mode);
+        s_shell->New();
+        auto* g = qobject_cast<TFrmGurippaSelect*>(s_shell->CurrentWorkScreen());
+        ASSERT_NE(g, nullptr);
+        expectTranslated(g, "gripper conditions", 10);
+        g->SkbNextClick();
+        if (g->PageIndex() == TFrmGurippaSelect::PgExtCondition) {
+            expectTranslated(g, "gripper external loads", 5);
+            g->SkbNext2Click();
+        }
+        ASSERT_EQ(g->PageIndex(), TFrmGurippaSelect::PgSelecteResult);
+        expectTranslated(g->ResultPage(), "gripper result", 10);
+        if (mode == wmGurippaSelect) {
+            EXPECT_TRUE(onModal([&] { g->ResultPage()->SkbPrintClick(); },
+                                [&](QWidget* w) { expectTranslated(w, "gripper print dialog"); }));
+        }
+    }
+
+    // The help window, opened from the last screen.
+    ShowCurrentHelp();
+    auto* help =
+        QApplication::activeWindow() ? QApplication::activeWindow()->findChild<TFrmHelp*>() : nullptr;
+    if (!help)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<TFrmHelp*>(w)) help = h;
+    expectTranslated(help, "help window", 3);
+    EXPECT_EQ(help->windowTitle(), current().FormText("FrmHelp", "Caption"));
+    help->close();
+
+    // The settings screen itself, opened again.
+    EXPECT_TRUE(onModal([] { Q_EMIT s_shell->findChild<TSkinButton*>("skbOtherSet")->clicked(); },
+                        [&](QWidget* w) { expectTranslated(w, "settings", 10); }));
+
+    switchTo("English");
+    EXPECT_EQ(s_shell->findChild<TSkinButton*>("skbNew")->Caption(), "New");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageSwitchScreens,
+                         ::testing::Values("Japanese", "Chinese", "Korean", "Spanish", "French", "German",
+                                           "Italian", "Portuguese", "Russian"),
+                         [](const auto& info) { return std::string(info.param); });
