@@ -14,18 +14,25 @@
 #include "gui/history/HistoryWork.h"
 #include "gui/result/FrmResult.h"
 #include "gui/settings/FrmAllSetting.h"
+#include "gui/settings/FrmSetProxy.h"
+#include "gui/settings/ProxyPassword.h"
 #include "gui/settings/SettingsCommand.h"
+#include "gui/settings/UpdateWork.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "support/FakeSecrets.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
@@ -36,6 +43,7 @@
 #include <QXmlStreamReader>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace gui;
 
@@ -57,7 +65,37 @@ struct TLook {
     int compared = 0;    // captions that differ between English and the language
     QStringList english; // of those, the ones still showing English
     QStringList keyless; // captions with words the file has neither a key nor the text for
+    QStringList clipped; // captions wider than the control that shows them
 };
+
+// A shown one-line caption that does not fit its control, described; empty when it fits.
+QString clipping(const QWidget* w, const QString& shown)
+{
+    if (!w->isVisible() || shown.contains('\n') || Qt::mightBeRichText(shown)) return {};
+    const QFontMetrics fm(w->font());
+    const int need = fm.horizontalAdvance(shown);
+    int room = -1;
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->wordWrap() || l->property(PictureProperty).toBool()) return {};
+        room = l->contentsRect().width() - 2 * l->margin() - (l->indent() > 0 ? l->indent() : 0);
+    }
+    else if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        const int iconRoom = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        room = b->width() - iconRoom - 6;
+    }
+    else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        // The style's own measure: indicator, spacing and text.
+        const int hint = w->sizeHint().width();
+        if (hint > w->width())
+            return QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                .arg(w->objectName(), shown)
+                .arg(hint)
+                .arg(w->width());
+        return {};
+    }
+    if (room < 0 || need <= room) return {};
+    return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(w->objectName(), shown).arg(need).arg(room);
+}
 
 // Every named caption of the screen whose text differs between the English file
 // and the current one must show the current one. The element a control belongs
@@ -103,6 +141,7 @@ TLook look(const QWidget* screen, const sizing::TXMLLan& english, const sizing::
         for (const QWidget* a = w; a && form.isEmpty(); a = a->parentWidget())
             if (a != w && current.HasForm(a->objectName())) form = a->objectName();
         if (form.isEmpty()) continue;
+        if (const QString clip = clipping(w, shown); !clip.isEmpty()) found.clipped << clip;
         const QString key = name + ".Caption";
         // A caption the file has no key for is fine when the program put another
         // of the file's texts there.
@@ -135,6 +174,9 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
         for (const auto& [mode, factory] : s_history->Flows())
             s_shell->RegisterFlow(mode, factory);
         RegisterSettingsCommand(*s_shell);
+        s_passwords = new TProxyPasswordStore(std::make_unique<testsupport::FakeSecrets>(s_secrets));
+        s_update = new TUpdateWork(*s_passwords);
+        s_update->Register(*s_shell);
         s_shell->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(s_shell));
         s_english = new sizing::TXMLLan(sizing::ProgramFile("Language/English.xml"));
@@ -142,6 +184,8 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
     static void TearDownTestSuite()
     {
         delete s_shell;
+        delete s_update;
+        delete s_passwords;
         delete s_history;
         delete s_app;
         delete s_english;
@@ -206,10 +250,12 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
     void expectTranslated(const QWidget* screen, const char* what, int atLeast = 1)
     {
         ASSERT_NE(screen, nullptr) << what;
+        settle(); // the layouts take the new captions' sizes
         const TLook found = look(screen, *s_english, current());
         EXPECT_GE(found.compared, atLeast) << what << ": too few captions compared";
         EXPECT_EQ(found.english.join('\n').toStdString(), "") << what << " still shows English";
         EXPECT_EQ(found.keyless.join('\n').toStdString(), "") << what << ": captions without a key";
+        EXPECT_EQ(found.clipped.join('\n').toStdString(), "") << what << ": captions cut off";
     }
 
     static inline QTemporaryDir* s_dir = nullptr;
@@ -217,6 +263,9 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
     static inline THistoryWork* s_history = nullptr;
     static inline TFrmMainShell* s_shell = nullptr;
     static inline sizing::TXMLLan* s_english = nullptr;
+    static inline std::map<QString, QString> s_secrets;
+    static inline TProxyPasswordStore* s_passwords = nullptr;
+    static inline TUpdateWork* s_update = nullptr;
 };
 
 } // namespace
@@ -283,6 +332,15 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
     expectTranslated(help, "help window", 3);
     EXPECT_EQ(help->windowTitle(), current().FormText("FrmHelp", "Caption"));
     help->close();
+
+    // The update wizard, and the proxy dialog it may open.
+    EXPECT_TRUE(onModal([] { Q_EMIT s_shell->findChild<TSkinButton*>("skbUpdate")->clicked(); },
+                        [&](QWidget* w) { expectTranslated(w, "update wizard", 5); }));
+    {
+        TFrmSetProxy proxy(*s_passwords, s_shell);
+        proxy.show();
+        expectTranslated(&proxy, "proxy dialog", 5);
+    }
 
     // The settings screen itself, opened again.
     EXPECT_TRUE(onModal([] { Q_EMIT s_shell->findChild<TSkinButton*>("skbOtherSet")->clicked(); },

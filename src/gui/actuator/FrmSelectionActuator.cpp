@@ -486,12 +486,15 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
         m_rdoNo = new QRadioButton(QStringLiteral("No guide"), m_pnlGuide);
         m_rdoNo->setObjectName("RdoNo");
         m_rdoIn->setChecked(true);
-        auto* radios = new QHBoxLayout;
-        radios->setSpacing(14);
-        radios->addWidget(m_rdoIn);
-        radios->addWidget(m_rdoNo);
-        radios->addStretch(1);
-        g->addLayout(radios, 0, 1, 1, 4);
+        // Side by side; one under the other where the language's captions need more
+        // room than the field columns have (see AlignLabelColumns).
+        m_guideRadios = new QGridLayout;
+        m_guideRadios->setHorizontalSpacing(14);
+        m_guideRadios->setVerticalSpacing(4);
+        m_guideRadios->addWidget(m_rdoIn, 0, 0);
+        m_guideRadios->addWidget(m_rdoNo, 0, 1);
+        m_guideRadios->setColumnStretch(2, 1);
+        g->addLayout(m_guideRadios, 0, 1, 1, 4);
     }
     useLay->addWidget(m_pnlGuide);
 
@@ -639,6 +642,11 @@ void TFrmSelectionActuator::AlignLabelColumns()
         }
     for (QGridLayout* g : m_grids)
         g->setColumnMinimumWidth(0, width);
+
+    const int room = FieldWidth + UnitColumnWidth + ExtraColumnWidth + 2 * ColumnSpacing;
+    const bool stacked = m_rdoIn->sizeHint().width() + 14 + m_rdoNo->sizeHint().width() > room;
+    m_guideRadios->removeWidget(m_rdoNo);
+    m_guideRadios->addWidget(m_rdoNo, stacked ? 1 : 0, stacked ? 0 : 1);
 }
 
 void TFrmSelectionActuator::ReadLanguageLists()

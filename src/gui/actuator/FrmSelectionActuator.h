@@ -172,6 +172,7 @@ class TFrmSelectionActuator : public QWidget {
     QWidget* m_pnlGuide = nullptr;
     QRadioButton* m_rdoIn = nullptr;
     QRadioButton* m_rdoNo = nullptr;
+    QGridLayout* m_guideRadios = nullptr;
     QWidget* m_pnlUseConditionBottom = nullptr;
     QComboBox* m_cmbMs = nullptr;
     QWidget* m_pnlFirstCondition1 = nullptr;

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace gui {
 
@@ -97,20 +98,19 @@ TFrmPrint::TFrmPrint(sizing::TPrintPara para, QWidget* parent) : TFrmShell(paren
     });
     y += 122;
 
-    const auto button = [&](const char* name, const char* text, int column, int row) {
+    m_buttonTop = y;
+    const auto button = [&](const char* name, const char* text) {
         auto* b = new QPushButton(QString::fromLatin1(text), client);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        b->setGeometry(client->width() - Margin - (3 - column) * (ButtonWidth + 6) + 6, y + row * 34,
-                       ButtonWidth, 28);
         return b;
     };
-    m_btnPreview = button("BtnPreview", "Preview", 0, 0);
-    m_btnPrint = button("BtnPrint", "Print", 1, 0);
-    m_btnSetup = button("BtnSetup", "Printer setup", 2, 0);
-    m_btnPdf = button("BtnPdf", "PDF", 0, 1);
-    m_btnHtml = button("BtnHtml", "HTML", 1, 1);
-    m_btnClose = button("BtnClose", "Close", 2, 1);
+    m_btnPreview = button("BtnPreview", "Preview");
+    m_btnPrint = button("BtnPrint", "Print");
+    m_btnSetup = button("BtnSetup", "Printer setup");
+    m_btnPdf = button("BtnPdf", "PDF");
+    m_btnHtml = button("BtnHtml", "HTML");
+    m_btnClose = button("BtnClose", "Close");
     connect(m_btnPreview, &QPushButton::clicked, this, &TFrmPrint::BtnPreviewClick);
     connect(m_btnPrint, &QPushButton::clicked, this, &TFrmPrint::BtnPrintClick);
     connect(m_btnSetup, &QPushButton::clicked, this, &TFrmPrint::BtnSetupClick);
@@ -149,6 +149,22 @@ void TFrmPrint::Translate()
     (void)TranslateForm(this, handler);
     SetTitle(m_title->text());
     TranslateCloseButton();
+    PlaceButtons();
+}
+
+void TFrmPrint::PlaceButtons()
+{
+    QPushButton* const columns[3][2] = {
+        {m_btnPreview, m_btnPdf}, {m_btnPrint, m_btnHtml}, {m_btnSetup, m_btnClose}};
+    int right = Client()->width() - Margin;
+    for (int c = 2; c >= 0; --c) {
+        int width = ButtonWidth;
+        for (const QPushButton* b : columns[c])
+            width = std::max(width, b->sizeHint().width());
+        for (int row = 0; row < 2; ++row)
+            columns[c][row]->setGeometry(right - width, m_buttonTop + row * 34, width, 28);
+        right -= width + 6;
+    }
 }
 
 void TFrmPrint::SetInputs(const QString& caption, const QString& user, const QString& remarks)

@@ -50,6 +50,9 @@ class TFrmPrint : public TFrmShell {
 
   private:
     void Translate();
+    // The six buttons in two rows of three, right-aligned; a column is as wide as
+    // its widest caption needs (at least the design width).
+    void PlaceButtons();
     void ShowHint(QWidget* control);
     void ShowFailure(const QString& reason);
     void Release();
@@ -69,6 +72,7 @@ class TFrmPrint : public TFrmShell {
     QPushButton* m_btnPdf = nullptr;
     QPushButton* m_btnHtml = nullptr;
     QPushButton* m_btnClose = nullptr;
+    int m_buttonTop = 0;
     QLabel* m_labHint = nullptr;
 };
 

@@ -220,6 +220,7 @@ void TFrmResult::FormCreate()
 
     m_rangeSeparator = messageText(QStringLiteral("MSGLianJie"));
     m_rows->FitVerdictPanels();
+    m_rows->FitColumns();
 
     const bool check = checkMode();
     m_device->SetHeading((check ? m_panChrst2 : m_panChrst1)->text());

@@ -67,10 +67,10 @@ TResultRowsTable::TResultRowsTable(QWidget* parent) : QWidget(parent)
         return l;
     };
     headLabel("LblHeadName", "Item", 0, Qt::AlignLeft);
-    headLabel("LblHeadUnit", "Unit", ColUnit, Qt::AlignHCenter);
-    headLabel("LblHeadValue", "Value", ColValue, Qt::AlignRight);
-    headLabel("LblHeadMax", "Allowable", ColAllowed, Qt::AlignHCenter);
-    headLabel("LblHeadRate", "Load", ColRate, Qt::AlignRight);
+    m_heads[0] = headLabel("LblHeadUnit", "Unit", ColUnit, Qt::AlignHCenter);
+    m_heads[1] = headLabel("LblHeadValue", "Value", ColValue, Qt::AlignRight);
+    m_heads[2] = headLabel("LblHeadMax", "Allowable", ColAllowed, Qt::AlignHCenter);
+    m_heads[3] = headLabel("LblHeadRate", "Load", ColRate, Qt::AlignRight);
     m_explainHead = headLabel("LblHeadExplain", "", ColExplain, Qt::AlignHCenter);
     v->addWidget(columnsHead);
 
@@ -158,6 +158,19 @@ void TResultRowsTable::FitVerdictPanels()
 {
     for (TPanel* p : {m_pnlOk, m_pnlNG})
         p->setMinimumWidth(p->fontMetrics().horizontalAdvance(p->Caption()) + 24);
+}
+
+void TResultRowsTable::FitColumns()
+{
+    constexpr int design[4] = {ColUnit, ColValue, ColAllowed, ColRate};
+    for (int c = 0; c < 4; ++c) {
+        const int width = std::max(design[c], m_heads[c]->sizeHint().width());
+        m_heads[c]->setFixedWidth(width);
+        for (TRowControls& r : m_rows) {
+            QWidget* const cells[4] = {r.unit, r.value, r.allowed, r.rate};
+            cells[c]->setFixedWidth(width);
+        }
+    }
 }
 
 void TResultRowsTable::SetExplanationsVisible(bool visible)

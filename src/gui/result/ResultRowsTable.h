@@ -30,6 +30,9 @@ class TResultRowsTable : public QWidget {
     void BindUnits(int family, const QString& dimensionlessUnit);
     // After translation: the verdict panels hold their captions on one line.
     void FitVerdictPanels();
+    // Unit, value, allowable and load columns as wide as their translated titles
+    // need (at least their design widths), in the title row and in every row.
+    void FitColumns();
     // The explanation buttons belong to check mode.
     void SetExplanationsVisible(bool visible);
     // Rows that apply shown in their places, the others hidden.
@@ -66,6 +69,7 @@ class TResultRowsTable : public QWidget {
     const TRowControls& row(int n) const { return m_rows[std::size_t(n - 1)]; }
     void RowUnitClick(int n);
 
+    std::array<QLabel*, 4> m_heads{}; // unit, value, allowable, load
     std::array<TRowControls, 9> m_rows;
     QVBoxLayout* m_rowLayout = nullptr;
     QWidget* m_explainHead = nullptr;

@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace gui {
 
@@ -182,6 +183,17 @@ TFrmAllSetting::TFrmAllSetting(QWidget* parent) : TFrmShell(parent), m_base(*siz
         if (self) self->ShowHint(control);
     });
     TranslateCloseButton();
+    // The captions before the standard value's unit and range take the room their
+    // words need in this language; the fields beside them give it up.
+    {
+        const int captionWidth =
+            std::max({90, m_labUnitList->sizeHint().width(), m_labInput->sizeHint().width()});
+        const int left = m_labUnitList->x() + captionWidth + 4, right = m_cboUnitList->geometry().right();
+        for (QLabel* l : {m_labUnitList, m_labInput})
+            l->resize(captionWidth, l->height());
+        for (QWidget* f : std::initializer_list<QWidget*>{m_cboUnitList, m_labUnitItem, m_labInputRange})
+            f->setGeometry(left, f->y(), right - left + 1, f->height());
+    }
     // The grids' title rows and the two fixed scheme rows come from the file's cells.
     const sizing::TXMLLan& lan = m_base.Lan();
     const auto titles = [&](QTableWidget* grid) {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace gui {
 
@@ -24,6 +25,7 @@ constexpr int ClientWidth = 360;
 constexpr int ClientHeight = 330;
 constexpr int Margin = 12;
 constexpr int LabelWidth = 110;
+constexpr int MinFieldWidth = 180;
 constexpr char Section[] = "HTTPURL";
 
 QString messageText(const QString& key)
@@ -125,6 +127,37 @@ void TFrmSetProxy::Translate()
     SetTitle(m_title->text());
     TranslateCloseButton();
     m_storeNote = m_lblStoreNote->text();
+    FitToCaptions();
+}
+
+void TFrmSetProxy::FitToCaptions()
+{
+    int labelWidth = LabelWidth - 18;
+    for (const QLabel* l : {m_lblProxyAddress, m_lblProxyPort, m_lblUseName, m_lblUsePassword})
+        labelWidth = std::max(labelWidth, l->sizeHint().width());
+    const int checkWidth = std::max(m_cboxUseProxy->sizeHint().width(), m_cboxProxyLogin->sizeHint().width());
+    const int boxWidth = std::max({ClientWidth - 2 * Margin, checkWidth + 2 * Margin,
+                                   Margin + 18 + labelWidth + 4 + MinFieldWidth + Margin});
+    const int grow = boxWidth + 2 * Margin - Client()->width();
+    if (grow > 0) {
+        resize(width() + grow, height());
+        LayoutFrame();
+    }
+    QWidget* client = Client();
+    m_gboxProxy->setGeometry(Margin, Margin, client->width() - 2 * Margin, m_gboxProxy->height());
+    const int fieldLeft = Margin + 18 + labelWidth + 4;
+    const int fieldWidth = m_gboxProxy->width() - fieldLeft - Margin;
+    for (QLabel* l : {m_lblProxyAddress, m_lblProxyPort, m_lblUseName, m_lblUsePassword})
+        l->setGeometry(Margin + 18, l->y(), labelWidth, l->height());
+    for (QLineEdit* e : {m_edtProxyAddress, m_edtProxyPort, m_edtUseName, m_edtUsePassword})
+        e->setGeometry(fieldLeft, e->y(), fieldWidth, e->height());
+    for (QCheckBox* c : {m_cboxUseProxy, m_cboxProxyLogin})
+        c->setGeometry(Margin, c->y(), m_gboxProxy->width() - 2 * Margin, c->height());
+    m_lblStoreNote->setGeometry(Margin, m_lblStoreNote->y(), client->width() - 2 * Margin,
+                                m_lblStoreNote->height());
+    m_btnCancel->move(client->width() - Margin - 90, m_btnCancel->y());
+    m_btnOk->move(client->width() - Margin - 190, m_btnOk->y());
+    m_labHint->setGeometry(0, m_labHint->y(), client->width(), m_labHint->height());
 }
 
 void TFrmSetProxy::ShowHint(QWidget* control)

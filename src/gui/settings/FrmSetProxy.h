@@ -42,6 +42,9 @@ class TFrmSetProxy : public TFrmShell {
 
   private:
     void Translate();
+    // Widens the window and the caption column where the language's captions need
+    // more room than the design gives them, and places the controls again.
+    void FitToCaptions();
     void ShowHint(QWidget* control);
     void ShowStoreNote();
     void Finish(TProxyPasswordStore::TKept kept);
