@@ -9,6 +9,7 @@
 #include "gui/core/FrmHelp.h"
 #include "gui/core/FrmMainShell.h"
 #include "gui/core/SkinButton.h"
+#include "gui/core/Theme.h"
 #include "gui/gripper/FrmGurippaSelect.h"
 #include "gui/gripper/GripperResultPage.h"
 #include "gui/history/HistoryWork.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,10 +39,12 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -49,6 +53,24 @@ using namespace gui;
 
 namespace {
 
+// An offscreen screen of 1280 x 900 (the plain one is 800 x 800, smaller than the
+// main window's design size, below which its pages scroll).
+class LargerScreen : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        if (!m_file.open()) return;
+        m_file.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1280, "height": 900,)"
+                     R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
+        m_file.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + m_file.fileName().toLocal8Bit());
+    }
+
+  private:
+    QTemporaryFile m_file{QDir::tempPath() + "/voxa-screen-XXXXXX.json"};
+};
+
+const auto* const screen = ::testing::AddGlobalTestEnvironment(new LargerScreen());
 const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
 QString shownCaption(const QWidget* w)
@@ -76,8 +98,24 @@ QString clipping(const QWidget* w, const QString& shown)
     const int need = fm.horizontalAdvance(shown);
     int room = -1;
     if (auto* l = qobject_cast<const QLabel*>(w)) {
-        if (l->wordWrap() || l->property(PictureProperty).toBool()) return {};
+        if (l->property(PictureProperty).toBool()) return {};
         room = l->contentsRect().width() - 2 * l->margin() - (l->indent() > 0 ? l->indent() : 0);
+        if (l->wordWrap()) {
+            // Lines break between words only: the longest word must fit, and the
+            // lines must fit the height.
+            const int longest = WidestUnbreakable(shown, fm);
+            if (longest > room)
+                return QStringLiteral("%1 \"%2\": a word needs %3 px, has %4")
+                    .arg(l->objectName(), shown)
+                    .arg(longest)
+                    .arg(room);
+            if (const int high = l->heightForWidth(l->width()); high > l->height() + 1)
+                return QStringLiteral("%1 \"%2\" needs %3 px high, has %4")
+                    .arg(l->objectName(), shown)
+                    .arg(high)
+                    .arg(l->height());
+            return {};
+        }
     }
     else if (auto* b = qobject_cast<const QPushButton*>(w)) {
         const int iconRoom = b->icon().isNull() ? 0 : b->iconSize().width() + 4;

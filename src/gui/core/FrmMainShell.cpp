@@ -272,6 +272,7 @@ void TFrmMainShell::BuildFrame()
     m_scbMain->setVerticalScrollBar(new TFlatScrollBar(Qt::Vertical));
     m_notebook = new QStackedWidget;
     m_notebook->setObjectName("nbMainShell");
+    m_notebook->installEventFilter(this);
     m_scbMain->setWidget(m_notebook);
 
     auto* mainPage = new TMainPage(m_notebook);
@@ -548,12 +549,16 @@ void TFrmMainShell::LayoutFrame()
 
 void TFrmMainShell::LayoutNotebook()
 {
-    // Below the design size the notebook keeps that size and the scroll box scrolls.
-    const int minWidth = NormalWidth - 2 * SideWidth;
-    const int minHeight = NormalHeight - TitleHeight - StatusHeight;
+    // Below the design size the notebook keeps that size and the scroll box
+    // scrolls; so it does below what the page on show needs (a language whose
+    // captions are longer may need more than the design).
+    const QWidget* page = m_notebook->currentWidget();
+    const QSize needed = page ? page->minimumSizeHint() : QSize();
+    const int minWidth = std::max(NormalWidth - 2 * SideWidth, needed.width());
+    const int minHeight = std::max(NormalHeight - TitleHeight - StatusHeight, needed.height());
     const QSize box = m_scbMain->size();
-    int nbHeight = height() > NormalHeight ? box.height() : minHeight;
-    int nbWidth = width() > NormalWidth ? box.width() : minWidth;
+    int nbHeight = height() > NormalHeight ? std::max(box.height(), minHeight) : minHeight;
+    int nbWidth = width() > NormalWidth ? std::max(box.width(), minWidth) : minWidth;
     // A scroll bar that one direction needs takes room from the other.
     const int bar = m_scbMain->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (nbHeight > box.height() && width() > NormalWidth) nbWidth = std::max(minWidth, box.width() - bar);
@@ -621,6 +626,7 @@ void TFrmMainShell::SyncMaxButton()
 
 void TFrmMainShell::OnPageChanged(int page)
 {
+    LayoutNotebook();
     if (page != int(TPage::Main)) return;
     m_labMainTitle->setText(m_lblExtMainTitle->text());
     setWindowTitle(m_labMainTitle->text());
@@ -884,6 +890,8 @@ bool TFrmMainShell::framePictureEvent(QLabel* picture, QEvent* e)
 
 bool TFrmMainShell::eventFilter(QObject* watched, QEvent* e)
 {
+    // A page whose content needs more room than before (or less) resizes the notebook.
+    if (watched == m_notebook && e->type() == QEvent::LayoutRequest) LayoutNotebook();
     if (auto* picture = qobject_cast<QLabel*>(watched);
         picture && picture->property(PictureProperty).toBool())
         return framePictureEvent(picture, e);

@@ -2,8 +2,13 @@
 
 #include "gui/core/PictureTools.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace gui {
 
@@ -68,6 +73,90 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int pi
     SetPixelFont(l, pixelSize, bold);
     SetColour(l, QPalette::WindowText, colour);
     return l;
+}
+
+int WidestUnbreakable(const QString& text, const QFontMetrics& metrics)
+{
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    int widest = 0;
+    qsizetype from = 0;
+    while (lines.toNextBoundary() >= 0) {
+        const qsizetype to = lines.position();
+        if (to > from)
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(from, to - from).trimmed()));
+        from = to;
+        if (to >= text.size()) break;
+    }
+    return widest;
+}
+
+namespace {
+
+bool holds(const QLayout* layout, const QWidget* w)
+{
+    if (!layout) return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || holds(item->layout(), w)) return true;
+    }
+    return false;
+}
+
+class TWrappedTextKeeper : public QObject {
+  public:
+    explicit TWrappedTextKeeper(QLabel* label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::FontChange:
+        case QEvent::LayoutRequest:
+            if (watched == m_label && !m_fitting) fit();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+  private:
+    void fit()
+    {
+        m_fitting = true;
+        const QFontMetrics fm(m_label->font());
+        const QMargins m = m_label->contentsMargins();
+        const int frame = m.left() + m.right() + 2 * m_label->margin() + 2;
+        const int longest = WidestUnbreakable(m_label->text(), fm);
+        const bool placedByHand =
+            !m_label->parentWidget() || !holds(m_label->parentWidget()->layout(), m_label);
+        if (m_label->maximumWidth() < QWIDGETSIZE_MAX && m_label->maximumWidth() < longest + frame)
+            m_label->setFixedWidth(longest + frame);
+        else if (m_label->minimumWidth() < longest + frame && !placedByHand)
+            m_label->setMinimumWidth(longest + frame);
+        const int high = m_label->heightForWidth(m_label->width());
+        if (placedByHand) {
+            if (high > m_label->height()) m_label->resize(m_label->width(), high);
+        }
+        else if (high > 0 && high != m_label->minimumHeight() && m_label->maximumHeight() >= high) {
+            m_label->setMinimumHeight(high);
+        }
+        m_fitting = false;
+    }
+
+    QLabel* m_label;
+    bool m_fitting = false;
+};
+
+} // namespace
+
+void KeepWrappedTextWhole(QLabel* label)
+{
+    label->setWordWrap(true);
+    new TWrappedTextKeeper(label);
 }
 
 } // namespace gui

@@ -8,6 +8,8 @@
 class QLabel;
 class QWidget;
 
+class QFontMetrics;
+
 namespace gui {
 
 // The look every work screen and the main window share: a grey client, white
@@ -47,5 +49,16 @@ QLabel* MakeCardTitle(QWidget* parent, const char* name, const QString& text = Q
 // A label in a pixel font size and colour; name may be empty.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QString(), int pixelSize = 12,
                   bool bold = false, const QColor& colour = InkColour);
+
+// The width of the widest piece of text that a wrapped line cannot break
+// (between two line-break opportunities, as Unicode defines them: spaces in most
+// scripts, between any two characters in Chinese and Japanese).
+int WidestUnbreakable(const QString& text, const QFontMetrics& metrics);
+
+// Keeps a word-wrapped label's text whole in any language: the label is never
+// narrower than its longest word, and never lower than its lines need at the
+// width it has (a label placed by hand grows downwards; one in a layout asks
+// the layout for the height). Follows every change of text, font and width.
+void KeepWrappedTextWhole(QLabel* label);
 
 } // namespace gui

@@ -63,7 +63,7 @@ QString percent(double x)
 QLabel* captionLabel(QWidget* parent, const char* name, const QString& text)
 {
     QLabel* l = MakeLabel(parent, name, text);
-    l->setWordWrap(true);
+    KeepWrappedTextWhole(l);
     return l;
 }
 

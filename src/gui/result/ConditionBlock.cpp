@@ -110,7 +110,7 @@ TConditionBlock::TLine TConditionBlock::AddLine(const char* panelName, const cha
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
     c.label = MakeLabel(c.line, labelName, QString::fromLatin1(caption));
-    c.label->setWordWrap(true);
+    KeepWrappedTextWhole(c.label);
     c.field = MakeResultField(c.line, QString::fromLatin1(fieldName));
     h->addWidget(c.label, 1);
     if (unitName) {

@@ -3,6 +3,7 @@
 #include "sizing/report/ActuatorReport.h"
 
 #include "gui/core/Panel.h"
+#include "gui/core/Theme.h"
 #include "gui/result/FitPicture.h"
 #include "gui/result/ResultFields.h"
 #include "sizing/core/DataTable.h"
@@ -76,7 +77,7 @@ TDeviceCard::TDeviceCard(QWidget* parent) : TCard(parent)
                              const char* caption, const char* fieldName, const char* unitName,
                              const char* unit) {
         QLabel* l = MakeLabel(owner, labelName, QString::fromLatin1(caption));
-        l->setWordWrap(true);
+        KeepWrappedTextWhole(l);
         QLineEdit* f = MakeResultField(owner, QString::fromLatin1(fieldName), 58);
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLabel* u = MakeLabel(owner, unitName, QString::fromLatin1(unit), 11, false, MutedColour);

@@ -188,6 +188,7 @@ TMotionPanel::TMotionPanel(QWidget* parent) : QWidget(parent)
         twoLines->setContentsMargins(0, 0, 0, 0);
         m_lblStartPoint2 = MakeLabel(m_pnlPressing, "LblStartPoint2", "of pushing");
         m_lblStartPoint2->setFixedWidth(WorkLabelWidth);
+        KeepWrappedTextWhole(m_lblStartPoint2);
         twoLines->addWidget(m_startPoint.label);
         twoLines->addWidget(m_lblStartPoint2);
         pg->addLayout(twoLines, 0, 0);
@@ -248,7 +249,7 @@ TMotionPanel::TWorking TMotionPanel::AddWorking(QWidget* owner, QGridLayout* gri
     TWorking w;
     w.label = MakeLabel(owner, labelName, QString::fromLatin1(caption));
     w.label->setFixedWidth(WorkLabelWidth);
-    w.label->setWordWrap(true);
+    KeepWrappedTextWhole(w.label);
     w.box = new QComboBox(owner);
     w.box->setObjectName(QString::fromLatin1(boxName));
     w.box->setEditable(true);

@@ -2,6 +2,7 @@
 
 #include "gui/core/AppServices.h"
 #include "gui/core/FrmHelp.h"
+#include "gui/core/Theme.h"
 #include "gui/core/TranslateForm.h"
 #include "gui/settings/FrmSetProxy.h"
 #include "sizing/core/BaseClass.h"
@@ -104,9 +105,9 @@ TFrmUpdate::TFrmUpdate(TSessionFactory sessions, TProxyPasswordStore& passwords,
     auto text = [](QWidget* parent, const char* name, const QString& caption, const QRect& at) {
         auto* l = new QLabel(caption, parent);
         l->setObjectName(name);
-        l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setGeometry(at);
+        KeepWrappedTextWhole(l);
         return l;
     };
 
