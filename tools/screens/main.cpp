@@ -6,7 +6,7 @@
 // does, and walks the four kinds of work from their conditions to their results.
 // Without --docs it writes the help pages' pictures, OUTDIR/<Language>/img/<topic>.png
 // (the names the pages use); with --docs, OUTDIR/<Language>-conditions.png and
-// OUTDIR/<Language>-result.png of the actuator and gripper selection.
+// OUTDIR/<Language>-result.png of the actuator selection.
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmSelectionActuator.h"
 #include "gui/core/AppServices.h"
@@ -189,21 +189,14 @@ class TShooter {
     bool docs()
     {
         auto* conditions = start<TFrmSelectionActuator>(wmActuatorSelect);
-        if (!conditions || !save(&m_shell, "conditions", 1280)) return fail("no actuator conditions");
+        if (!conditions || !save(&m_shell, "conditions", 1024)) return fail("no actuator conditions");
         conditions->SkbNextClick();
         settle();
         auto* series = qobject_cast<TFrmActuatorSelection*>(screen());
         if (!series) return fail("no series list");
         series->SkbNextClick();
         settle();
-        if (!qobject_cast<TFrmResult*>(screen()) || !save(&m_shell, "result", 1280)) return fail("no result");
-        auto* g = start<TFrmGurippaSelect>(wmGurippaSelect);
-        if (!g || !save(&m_shell, "gripper-conditions", 1280)) return fail("no gripper conditions");
-        g->SkbNextClick();
-        if (g->PageIndex() == TFrmGurippaSelect::PgExtCondition) g->SkbNext2Click();
-        settle();
-        if (g->PageIndex() != TFrmGurippaSelect::PgSelecteResult || !save(&m_shell, "gripper-result", 1280))
-            return fail("no gripper result");
+        if (!qobject_cast<TFrmResult*>(screen()) || !save(&m_shell, "result", 1024)) return fail("no result");
         m_shell.FreeWorkScreens();
         settle();
         return true;
