@@ -710,6 +710,34 @@ TEST_F(FrmAllSettingTest, GridEditorsTakeNumbersOnly)
     EXPECT_TRUE(s.asked.isEmpty());
 }
 
+TEST_F(FrmAllSettingTest, TheAboutPageSaysWhereTheUsersFilesAre)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const struct {
+        const char* name;
+        bool package;
+        QString folder;
+    } cases[] = {
+        {"a program folder the user may write", false, dir.path()},
+        {"a package installation", true, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.package) testsupport::writeFile(dir.path(), sizing::PackageMarkerName, "voxa\n");
+        AnsweredSetting s;
+        s.BitBtnAboutClick();
+        auto* caption = child<QLabel>(s, "LblUserFiles");
+        auto* folder = child<QLabel>(s, "LblUserFolder");
+        ASSERT_TRUE(caption && folder);
+        EXPECT_EQ(caption->text(), "Your settings and working files (history, chart pictures) are kept in:")
+            << "from the language file";
+        EXPECT_EQ(folder->text(), QDir::toNativeSeparators(c.folder));
+        EXPECT_TRUE(caption->isVisibleTo(&s) && folder->isVisibleTo(&s));
+    }
+    QFile::remove(dir.filePath(sizing::PackageMarkerName));
+    QStandardPaths::setTestModeEnabled(false);
+}
+
 TEST(SettingsFile, AReadOnlyProgramFolderSendsWritesToThePerUserCopy)
 {
     QStandardPaths::setTestModeEnabled(true);

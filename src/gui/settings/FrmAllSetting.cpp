@@ -11,6 +11,7 @@
 #include "sizing/core/DM.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/NumberText.h"
+#include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -493,6 +495,21 @@ void TFrmAllSetting::BuildAboutPage(QWidget* page)
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         l->setGeometry(0, y, w, 22);
         y += 26;
+    }
+
+    // Where this user's settings and working files are: the program folder of
+    // a copy the user may write, else the per-user data folder of an installed
+    // program whose folder is read-only.
+    m_lblUserFiles = label(page, "LblUserFiles", "Your settings and working files are kept in:");
+    m_lblUserFolder = label(page, "LblUserFolder", QDir::toNativeSeparators(sizing::UserFilesFolder()));
+    m_lblUserFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblUserFolder->setToolTip(m_lblUserFolder->text());
+    y += 12;
+    for (QLabel* l : {m_lblUserFiles, m_lblUserFolder}) {
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        l->setWordWrap(true);
+        l->setGeometry(8, y, w - 16, 36);
+        y += 38;
     }
 }
 

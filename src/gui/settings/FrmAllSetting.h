@@ -207,6 +207,8 @@ class TFrmAllSetting : public TFrmShell {
     QLabel* m_lblVersion = nullptr;
     QLabel* m_lblProduct = nullptr;
     QLabel* m_lblCopyright = nullptr;
+    QLabel* m_lblUserFiles = nullptr;
+    QLabel* m_lblUserFolder = nullptr;
 };
 
 } // namespace gui
