@@ -465,6 +465,39 @@ TEST_F(FrmAllSettingTest, ItemUnitsOfASchemeChangeThroughTheBoxOverTheCell)
     EXPECT_FALSE(child<QPushButton>(s, "BitBtnDel")->isEnabled());
 }
 
+// In an installed program the catalogue database is the installed one: Add,
+// Delete and the scheme buttons change nothing and say why, the values are not
+// edited in the grid, and an own scheme's units are greyed.
+TEST_F(FrmAllSettingTest, AnInstalledCatalogueIsLeftAsShippedAndTheScreenSaysWhy)
+{
+    exec("INSERT INTO UnitSchemeMaster (SchemeName, Memol) VALUES ('Shipped', 'shipped')");
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "own copy");
+        if (installed) testsupport::writeFile(dir.path(), sizing::PackageMarkerName, "voxa\n");
+        AnsweredSetting s;
+        s.SgUnitGroupSelectCell(3);
+        EXPECT_EQ(s.DetailGreyed(), installed);
+        EXPECT_EQ(child<QTableView>(s, "dbgUnitItem")->editTriggers() == QAbstractItemView::NoEditTriggers,
+                  installed);
+        if (!installed) continue;
+
+        const QStringList before = dump();
+        s.sbAddClick();
+        s.sbDeleteClick();
+        s.schemes.push_back({"Mine", "mine"});
+        s.BitBtnAddClick();
+        s.BitBtnModClick();
+        s.BitBtnDelClick();
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(s.schemeDialogShown.isEmpty());
+        EXPECT_FALSE(s.ParamChanged());
+        ASSERT_EQ(s.asked.size(), 5);
+        for (const QString& text : s.asked)
+            EXPECT_TRUE(text.contains("installed for all users")) << text.toStdString();
+    }
+    QFile::remove(dir.filePath(sizing::PackageMarkerName));
+}
+
 TEST_F(FrmAllSettingTest, NoAtOkUndoesEveryChange)
 {
     const QStringList before = dump();

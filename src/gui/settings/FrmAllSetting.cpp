@@ -208,6 +208,8 @@ TFrmAllSetting::TFrmAllSetting(QWidget* parent) : TFrmShell(parent), m_base(*siz
         l->setFont(f);
     }
 
+    m_catalogueFixed = !sizing::ProgramFolderWritable();
+    if (m_catalogueFixed) m_dbgUnitItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetDetailGreyed(false);
     m_store = std::make_unique<sizing::TSettingsStore>(m_base.DM());
     m_store->Begin();
@@ -248,6 +250,7 @@ TFrmAllSetting::TFrmAllSetting(QWidget* parent) : TFrmShell(parent), m_base(*siz
         QMetaObject::invokeMethod(
             this, [this, rec, sortNo, value] { PostValueRecord(rec, sortNo, value); }, Qt::QueuedConnection);
     });
+    connect(m_dbgUnitItem, &QTableView::doubleClicked, this, [this] { (void)RefuseCatalogueChange(); });
     connect(m_sbAdd, &QPushButton::clicked, this, [this] { sbAddClick(); });
     connect(m_sbDelete, &QPushButton::clicked, this, [this] { sbDeleteClick(); });
     connect(m_lvLanguage, &QTreeWidget::itemSelectionChanged, this, [this] { lvLanguageSelectItem(); });
@@ -806,8 +809,16 @@ bool TFrmAllSetting::PostValueRecord(int recNumber, const QString& sortNo, const
     return ok;
 }
 
+bool TFrmAllSetting::RefuseCatalogueChange()
+{
+    if (!m_catalogueFixed) return false;
+    MessageBoxKey("MSGCATALOGUEFIXED", QString(), mkInformation, mbOK);
+    return true;
+}
+
 void TFrmAllSetting::sbAddClick()
 {
+    if (RefuseCatalogueChange()) return;
     FlushPendingEdit();
     const int unit = m_cboUnitList->currentIndex();
     if (unit < 0) return;
@@ -829,6 +840,7 @@ void TFrmAllSetting::sbAddClick()
 
 void TFrmAllSetting::sbDeleteClick()
 {
+    if (RefuseCatalogueChange()) return;
     FlushPendingEdit();
     const int row = CurrentValueRow();
     if (row < 0 || row >= m_values.size()) return;
@@ -955,6 +967,7 @@ void TFrmAllSetting::ChooseSchemeRow(int row)
 
 void TFrmAllSetting::SetDetailGreyed(bool greyed)
 {
+    greyed = greyed || m_catalogueFixed;
     m_detailGreyed = greyed;
     QPalette p = m_sgUnitGroupDetail->palette();
     p.setColor(QPalette::Base, greyed ? GreyColour : QColor(Qt::white));
@@ -1114,6 +1127,7 @@ bool TFrmAllSetting::EditScheme(QString& name, QString& memo)
 
 void TFrmAllSetting::BitBtnAddClick()
 {
+    if (RefuseCatalogueChange()) return;
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);
     QString name, memo;
@@ -1125,6 +1139,7 @@ void TFrmAllSetting::BitBtnAddClick()
 
 void TFrmAllSetting::BitBtnModClick()
 {
+    if (RefuseCatalogueChange()) return;
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);
     const int id = m_schemeId.toInt();
@@ -1146,6 +1161,7 @@ void TFrmAllSetting::BitBtnModClick()
 
 void TFrmAllSetting::BitBtnDelClick()
 {
+    if (RefuseCatalogueChange()) return;
     if (MessageBoxKey("MSG0018", QString(), mkConfirmation, mbYes | mbNo) == mrNo) return;
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);
