@@ -13,8 +13,9 @@
 # (package.txt): the program keeps each user's settings and working files in the
 # user's data folder and leaves updates to the package manager.
 
-# Every destination is relative, laid out from the root of the system.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+# Every destination is relative, laid out from the root of the system (also in a
+# build folder configured before, whose prefix is still CMake's /usr/local).
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
   set(CMAKE_INSTALL_PREFIX "/" CACHE PATH "Root the installation is laid out under" FORCE)
 endif()
 set(KORIMO_INSTALL_DIR opt/voxa)
@@ -62,9 +63,10 @@ set(CPACK_PACKAGE_VENDOR "Korimo")
 set(CPACK_PACKAGE_CONTACT "Korimo VOXA team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sizing of electric actuators and grippers")
 set(CPACK_PACKAGE_DESCRIPTION
-    "VOXA chooses electric actuators and grippers for a motion task: from the load, the stroke, the
-speed and the duty it works out the forces, times and margins and lists the models that fit, with
-printed and PDF reports and saved sizings. korimo-size does the same sizing from the command line.")
+    "VOXA chooses electric actuators and grippers for a motion task: from the
+load, the stroke, the speed and the duty it works out the forces, times and
+margins and lists the models that fit, with printed and PDF reports and saved
+sizings. korimo-size does the same sizing from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
