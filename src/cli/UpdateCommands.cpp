@@ -22,6 +22,7 @@ QString failureName(sizing::UpdateFailure f)
     switch (f) {
     case F::None: return "none";
     case F::NotWritable: return "notWritable";
+    case F::Package: return "package";
     case F::BadProxy: return "badProxy";
     case F::Proxy: return "proxy";
     case F::VersionFetch: return "versionFetch";

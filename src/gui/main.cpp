@@ -18,6 +18,12 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Korimo");
     fonts.ApplicationReady();
     sizing::SetProgramFolder(QApplication::applicationDirPath());
+    // An installed program's folder is read-only: the user's own files live in
+    // the per-user folder, seeded before anything reads the settings.
+    if (sizing::PrepareUserSettings() == sizing::TUserSettings::Failed)
+        qWarning("No per-user settings file can be made in %s; the installed settings are read and "
+                 "changes are not kept.",
+                 qPrintable(sizing::UserDataFolder()));
 
     // The flows of the four work modes, with their history files; outlives the main window.
     gui::THistoryWork history;

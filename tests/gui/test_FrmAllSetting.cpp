@@ -465,6 +465,39 @@ TEST_F(FrmAllSettingTest, ItemUnitsOfASchemeChangeThroughTheBoxOverTheCell)
     EXPECT_FALSE(child<QPushButton>(s, "BitBtnDel")->isEnabled());
 }
 
+// In an installed program the catalogue database is the installed one: Add,
+// Delete and the scheme buttons change nothing and say why, the values are not
+// edited in the grid, and an own scheme's units are greyed.
+TEST_F(FrmAllSettingTest, AnInstalledCatalogueIsLeftAsShippedAndTheScreenSaysWhy)
+{
+    exec("INSERT INTO UnitSchemeMaster (SchemeName, Memol) VALUES ('Shipped', 'shipped')");
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "own copy");
+        if (installed) testsupport::writeFile(dir.path(), sizing::PackageMarkerName, "voxa\n");
+        AnsweredSetting s;
+        s.SgUnitGroupSelectCell(3);
+        EXPECT_EQ(s.DetailGreyed(), installed);
+        EXPECT_EQ(child<QTableView>(s, "dbgUnitItem")->editTriggers() == QAbstractItemView::NoEditTriggers,
+                  installed);
+        if (!installed) continue;
+
+        const QStringList before = dump();
+        s.sbAddClick();
+        s.sbDeleteClick();
+        s.schemes.push_back({"Mine", "mine"});
+        s.BitBtnAddClick();
+        s.BitBtnModClick();
+        s.BitBtnDelClick();
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(s.schemeDialogShown.isEmpty());
+        EXPECT_FALSE(s.ParamChanged());
+        ASSERT_EQ(s.asked.size(), 5);
+        for (const QString& text : s.asked)
+            EXPECT_TRUE(text.contains("installed for all users")) << text.toStdString();
+    }
+    QFile::remove(dir.filePath(sizing::PackageMarkerName));
+}
+
 TEST_F(FrmAllSettingTest, NoAtOkUndoesEveryChange)
 {
     const QStringList before = dump();
@@ -709,6 +742,34 @@ TEST_F(FrmAllSettingTest, GridEditorsTakeNumbersOnly)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(s.asked.isEmpty());
+}
+
+TEST_F(FrmAllSettingTest, TheAboutPageSaysWhereTheUsersFilesAre)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const struct {
+        const char* name;
+        bool package;
+        QString folder;
+    } cases[] = {
+        {"a program folder the user may write", false, dir.path()},
+        {"a package installation", true, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.package) testsupport::writeFile(dir.path(), sizing::PackageMarkerName, "voxa\n");
+        AnsweredSetting s;
+        s.BitBtnAboutClick();
+        auto* caption = child<QLabel>(s, "LblUserFiles");
+        auto* folder = child<QLabel>(s, "LblUserFolder");
+        ASSERT_TRUE(caption && folder);
+        EXPECT_EQ(caption->text(), "Your settings and working files (history, chart pictures) are kept in:")
+            << "from the language file";
+        EXPECT_EQ(folder->text(), QDir::toNativeSeparators(c.folder));
+        EXPECT_TRUE(caption->isVisibleTo(&s) && folder->isVisibleTo(&s));
+    }
+    QFile::remove(dir.filePath(sizing::PackageMarkerName));
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(SettingsFile, AReadOnlyProgramFolderSendsWritesToThePerUserCopy)

@@ -7,6 +7,7 @@
 #include "support/FakeSecrets.h"
 #include "support/QtEnvironment.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -229,6 +230,22 @@ TEST_F(FrmUpdateTest, TheFolderPageRefusesWhatCannotBeUpdated)
         EXPECT_TRUE(log.first().contains(c.message)) << log.first().toStdString();
         EXPECT_TRUE(madeFor.isEmpty()) << "no download starts";
     }
+}
+
+TEST_F(FrmUpdateTest, APackageInstallationIsLeftToThePackageManager)
+{
+    QFile marker(dir.filePath(sizing::PackageMarkerName));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    auto w = wizard();
+    w->btnNextClick();
+    const QStringList log = TakeNonInteractiveLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains("MSGUPDPACKAGE")) << log.first().toStdString();
+    EXPECT_FALSE(w->isVisible()) << "the wizard closes after saying so";
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_TRUE(madeFor.isEmpty()) << "nothing is fetched";
+    EXPECT_FALSE(w->ProgramUpdated());
 }
 
 TEST_F(FrmUpdateTest, ARunDownloadsWhatIsNotCurrentAndListsIt)

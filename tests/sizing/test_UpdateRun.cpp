@@ -7,6 +7,7 @@
 #include "support/UpdateServers.h"
 
 #include "sizing/core/IniFile.h"
+#include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
 #include "sizing/update/UpdateRun.h"
 #include "sizing/update/UpdateScript.h"
@@ -432,6 +433,34 @@ TEST_F(UpdateRunTest, AnInstallFolderThatCannotBeWrittenFailsBeforeAnyRequest)
     run.setProgramFolder(m_install);
     ASSERT_TRUE(fetch(run));
     EXPECT_EQ(run.failure(), UpdateFailure::NotWritable);
+    EXPECT_TRUE(m_nginx->requests(VersionFileName).isEmpty());
+}
+
+TEST_F(UpdateRunTest, APackageInstallationIsRefusedBeforeAnyRequest)
+{
+    publish(Publication());
+    const QByteArray marker = "voxa\n";
+    QFile f(QDir(m_install).filePath(PackageMarkerName));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(marker) == marker.size());
+    f.close();
+    TUpdateRun run(m_install, url());
+    run.setProgramFolder(m_install);
+    ASSERT_TRUE(fetch(run));
+    EXPECT_EQ(run.failure(), UpdateFailure::Package);
+    EXPECT_TRUE(run.errorText().contains("package manager")) << run.errorText().toStdString();
+    EXPECT_FALSE(CanRetryWithProxy(run.failure()));
+    EXPECT_TRUE(m_nginx->requests(VersionFileName).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_install).filePath(LocalVersionFileName)));
+
+    // The command line says the same, for check and apply.
+    ASSERT_TRUE(QFileInfo(testsupport::programDir() + "/korimo-size").isExecutable())
+        << "korimo-size is not built";
+    for (const char* mode : {"check", "apply"}) {
+        SCOPED_TRACE(mode);
+        auto cli = testsupport::runCli({"--home", m_install, "update", mode});
+        EXPECT_NE(cli.exitCode, 0) << cli.out.toStdString();
+        EXPECT_EQ(cli.json["failure"].toString(), "package") << cli.out.toStdString();
+    }
     EXPECT_TRUE(m_nginx->requests(VersionFileName).isEmpty());
 }
 

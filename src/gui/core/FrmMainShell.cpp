@@ -189,11 +189,13 @@ std::expected<void, QString> TFrmMainShell::FormCreate(const TContextSource& con
     m_desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (m_desktopFolder.isEmpty() || !QDir(m_desktopFolder).exists()) m_desktopFolder = QDir::homePath();
 
-    // Leftovers of an update that replaced the program file.
-    for (const char* leftover : {"update.sh", "VOXA.bak", "update.bat", "VOXA.exe.bak"}) {
-        const QString p = sizing::ProgramFile(leftover);
-        if (QFile::exists(p)) QFile::remove(p);
-    }
+    // Leftovers of an update that replaced the program file (an update needs a
+    // program folder the program may write).
+    if (sizing::ProgramFolderWritable())
+        for (const char* leftover : {"update.sh", "VOXA.bak", "update.bat", "VOXA.exe.bak"}) {
+            const QString p = sizing::ProgramFile(leftover);
+            if (QFile::exists(p)) QFile::remove(p);
+        }
 
     CreateCaptionButtons();
     SplashProgress(15);

@@ -11,6 +11,7 @@
 #include "sizing/core/DM.h"
 #include "sizing/core/IniFile.h"
 #include "sizing/core/NumberText.h"
+#include "sizing/core/ProgramFolder.h"
 #include "sizing/core/SystemSettings.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -218,6 +220,8 @@ TFrmAllSetting::TFrmAllSetting(QWidget* parent) : TFrmShell(parent), m_base(*siz
         l->setFont(f);
     }
 
+    m_catalogueFixed = !sizing::ProgramFolderWritable();
+    if (m_catalogueFixed) m_dbgUnitItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetDetailGreyed(false);
     m_store = std::make_unique<sizing::TSettingsStore>(m_base.DM());
     m_store->Begin();
@@ -258,6 +262,7 @@ TFrmAllSetting::TFrmAllSetting(QWidget* parent) : TFrmShell(parent), m_base(*siz
         QMetaObject::invokeMethod(
             this, [this, rec, sortNo, value] { PostValueRecord(rec, sortNo, value); }, Qt::QueuedConnection);
     });
+    connect(m_dbgUnitItem, &QTableView::doubleClicked, this, [this] { (void)RefuseCatalogueChange(); });
     connect(m_sbAdd, &QPushButton::clicked, this, [this] { sbAddClick(); });
     connect(m_sbDelete, &QPushButton::clicked, this, [this] { sbDeleteClick(); });
     connect(m_lvLanguage, &QTreeWidget::itemSelectionChanged, this, [this] { lvLanguageSelectItem(); });
@@ -505,6 +510,21 @@ void TFrmAllSetting::BuildAboutPage(QWidget* page)
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         l->setGeometry(0, y, w, 22);
         y += 26;
+    }
+
+    // Where this user's settings and working files are: the program folder of
+    // a copy the user may write, else the per-user data folder of an installed
+    // program whose folder is read-only.
+    m_lblUserFiles = label(page, "LblUserFiles", "Your settings and working files are kept in:");
+    m_lblUserFolder = label(page, "LblUserFolder", QDir::toNativeSeparators(sizing::UserFilesFolder()));
+    m_lblUserFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblUserFolder->setToolTip(m_lblUserFolder->text());
+    y += 12;
+    for (QLabel* l : {m_lblUserFiles, m_lblUserFolder}) {
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        l->setWordWrap(true);
+        l->setGeometry(8, y, w - 16, 36);
+        y += 38;
     }
 }
 
@@ -801,8 +821,16 @@ bool TFrmAllSetting::PostValueRecord(int recNumber, const QString& sortNo, const
     return ok;
 }
 
+bool TFrmAllSetting::RefuseCatalogueChange()
+{
+    if (!m_catalogueFixed) return false;
+    MessageBoxKey("MSGCATALOGUEFIXED", QString(), mkInformation, mbOK);
+    return true;
+}
+
 void TFrmAllSetting::sbAddClick()
 {
+    if (RefuseCatalogueChange()) return;
     FlushPendingEdit();
     const int unit = m_cboUnitList->currentIndex();
     if (unit < 0) return;
@@ -824,6 +852,7 @@ void TFrmAllSetting::sbAddClick()
 
 void TFrmAllSetting::sbDeleteClick()
 {
+    if (RefuseCatalogueChange()) return;
     FlushPendingEdit();
     const int row = CurrentValueRow();
     if (row < 0 || row >= m_values.size()) return;
@@ -950,6 +979,7 @@ void TFrmAllSetting::ChooseSchemeRow(int row)
 
 void TFrmAllSetting::SetDetailGreyed(bool greyed)
 {
+    greyed = greyed || m_catalogueFixed;
     m_detailGreyed = greyed;
     QPalette p = m_sgUnitGroupDetail->palette();
     p.setColor(QPalette::Base, greyed ? GreyColour : QColor(Qt::white));
@@ -1109,6 +1139,7 @@ bool TFrmAllSetting::EditScheme(QString& name, QString& memo)
 
 void TFrmAllSetting::BitBtnAddClick()
 {
+    if (RefuseCatalogueChange()) return;
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);
     QString name, memo;
@@ -1120,6 +1151,7 @@ void TFrmAllSetting::BitBtnAddClick()
 
 void TFrmAllSetting::BitBtnModClick()
 {
+    if (RefuseCatalogueChange()) return;
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);
     const int id = m_schemeId.toInt();
@@ -1141,6 +1173,7 @@ void TFrmAllSetting::BitBtnModClick()
 
 void TFrmAllSetting::BitBtnDelClick()
 {
+    if (RefuseCatalogueChange()) return;
     if (MessageBoxKey("MSG0018", QString(), mkConfirmation, mbYes | mbNo) == mrNo) return;
     m_schemeFamily = m_moduleIds.value(m_cmbModule->currentIndex());
     m_schemeId = cellText(m_sgUnitGroup, m_sgUnitGroup->currentRow(), 2);

@@ -125,6 +125,8 @@ class TFrmAllSetting : public TFrmShell {
     void FormClose();
     void WriteLanguageSettings();
     int MessageBoxKey(const QString& key, const QString& suffix, int kind, int buttons, int yesIndex = 1);
+    // True, after saying why, when the catalogue is the installed one.
+    bool RefuseCatalogueChange();
     QString Text(const QString& key) const;
     sizing::TValueList CurrentList() const;
     bool StoreValueRow(bool isNew, const QString& sortNo, const QString& value, int keptSortNo);
@@ -138,6 +140,9 @@ class TFrmAllSetting : public TFrmShell {
     bool m_languageChanged = false;
     bool m_settingsSaved = false;
     bool m_paramChanged = false;
+    // The catalogue database (standard values, unit schemes) lies in the program
+    // folder: in an installed program it is the installed one and is not changed.
+    bool m_catalogueFixed = false;
     bool m_languagePrepared = false;
     QString m_title;
     QString m_settingsTime;
@@ -207,6 +212,8 @@ class TFrmAllSetting : public TFrmShell {
     QLabel* m_lblVersion = nullptr;
     QLabel* m_lblProduct = nullptr;
     QLabel* m_lblCopyright = nullptr;
+    QLabel* m_lblUserFiles = nullptr;
+    QLabel* m_lblUserFolder = nullptr;
 };
 
 } // namespace gui

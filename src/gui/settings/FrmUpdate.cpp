@@ -287,7 +287,16 @@ void TFrmUpdate::btnNextClick()
     switch (m_step) {
     case StepFinish:
     case StepCancel: accept(); return;
-    case StepWelcome: SetStep(StepSelectPath); return;
+    case StepWelcome:
+        // A package installation is updated by the system's package manager:
+        // said before any folder is chosen or anything is fetched.
+        if (sizing::InstalledByPackage()) {
+            Ask(QStringLiteral("MSGUPDPACKAGE"), mkInformation, mbOK);
+            reject();
+            return;
+        }
+        SetStep(StepSelectPath);
+        return;
     case StepSelectPath:
         if (CheckBeforeDownload()) SetStep(StepBeforeCopy);
         return;

@@ -31,11 +31,33 @@ QString ProgramFile(const QString& relative)
     return QDir(ProgramFolder()).filePath(relative);
 }
 
+bool InstalledByPackage()
+{
+    return QFileInfo(ProgramFile(QLatin1String(PackageMarkerName))).isFile();
+}
+
+bool ProgramFolderWritable()
+{
+    const QFileInfo folder(ProgramFolder());
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return folder.isDir() && folder.isWritable() && (folder.permissions() & anyWrite) &&
+           !InstalledByPackage();
+}
+
+QString UserDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString UserFilesFolder()
+{
+    return ProgramFolderWritable() ? ProgramFolder() : UserDataFolder();
+}
+
 QString WritableFile(const QString& name)
 {
-    const QFileInfo program(ProgramFolder());
-    if (program.isDir() && program.isWritable()) return ProgramFile(name);
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (ProgramFolderWritable()) return ProgramFile(name);
+    const QString user = UserDataFolder();
     if (user.isEmpty() || !QDir().mkpath(user)) return {};
     return QDir(user).filePath(name);
 }

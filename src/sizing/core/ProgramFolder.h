@@ -11,9 +11,30 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 QString ProgramFile(const QString& relative); // folder + relative
 
+// The file a package installation lays in the program folder. Such a folder
+// belongs to the system's package manager: the program never writes there
+// (also not when run by an administrator) and never updates itself.
+inline constexpr char PackageMarkerName[] = "package.txt";
+bool InstalledByPackage();
+
+// Whether the program writes its own files (System.ini, History.ini, the chart
+// picture) beside itself: the folder exists, can be written, has a write
+// permission bit (a folder without any counts as read-only, also for root) and
+// is no package installation.
+bool ProgramFolderWritable();
+
+// The per-user data folder (QStandardPaths::AppDataLocation, on Linux
+// ~/.local/share/<organization>/<application>); not made here. Empty when the
+// platform names none.
+QString UserDataFolder();
+
+// The folder the program's own files are written to: the program folder when
+// ProgramFolderWritable(), else UserDataFolder().
+QString UserFilesFolder();
+
 // Where the program writes a file of its own (a picture for a report, say):
-// the program folder when it can be written, else the per-user data folder
-// (made when missing). Empty when neither can be written.
+// the program folder when ProgramFolderWritable(), else the per-user data
+// folder (made when missing). Empty when neither can be written.
 QString WritableFile(const QString& name);
 
 // Where a save or open dialog starts: the user's documents folder, or the home

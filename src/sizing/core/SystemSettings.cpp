@@ -105,17 +105,23 @@ namespace {
 
 QString perUserSettingsFile()
 {
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString user = UserDataFolder();
     return user.isEmpty() ? QString() : QDir(user).filePath(QLatin1String(SystemIniName));
 }
 
-// A folder without any write permission bit counts as read-only, also for
-// root (as IniFile counts a file).
-bool programFolderWritable()
+// Makes the per-user folder and copies the program folder's System.ini into it
+// unless a copy is there already. The copy keeps the installed file's time and
+// can be written by its owner (an installed file may have no write bit).
+TUserSettings seedUserCopy(const QString& program, const QString& user)
 {
-    const QFileInfo folder(ProgramFolder());
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return folder.isDir() && folder.isWritable() && (folder.permissions() & anyWrite);
+    if (user.isEmpty() || !QDir().mkpath(QFileInfo(user).path())) return TUserSettings::Failed;
+    if (QFileInfo(user).isFile()) return TUserSettings::Kept;
+    if (!QFileInfo(program).isFile() || !QFile::copy(program, user)) return TUserSettings::Failed;
+    QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile copy(user);
+    if (copy.open(QIODevice::ReadWrite))
+        copy.setFileTime(QFileInfo(program).lastModified(), QFileDevice::FileModificationTime);
+    return TUserSettings::Seeded;
 }
 
 } // namespace
@@ -123,7 +129,7 @@ bool programFolderWritable()
 QString SettingsFilePath()
 {
     const QString program = ProgramFile(QLatin1String(SystemIniName));
-    if (programFolderWritable()) return program;
+    if (ProgramFolderWritable()) return program;
     const QString user = perUserSettingsFile();
     return !user.isEmpty() && QFileInfo(user).isFile() ? user : program;
 }
@@ -131,17 +137,18 @@ QString SettingsFilePath()
 QString WritableSettingsFilePath()
 {
     const QString program = ProgramFile(QLatin1String(SystemIniName));
-    if (programFolderWritable()) return program;
+    if (ProgramFolderWritable()) return program;
     const QString user = perUserSettingsFile();
     if (user.isEmpty() || !QDir().mkpath(QFileInfo(user).path())) return {};
-    if (!QFileInfo(user).isFile() && QFileInfo(program).isFile()) {
-        if (!QFile::copy(program, user)) return {};
-        QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner);
-        QFile copy(user);
-        if (copy.open(QIODevice::ReadWrite))
-            copy.setFileTime(QFileInfo(program).lastModified(), QFileDevice::FileModificationTime);
-    }
+    // Without an installed file to copy, the first write makes the per-user file.
+    if (QFileInfo(program).isFile() && seedUserCopy(program, user) == TUserSettings::Failed) return {};
     return user;
+}
+
+TUserSettings PrepareUserSettings()
+{
+    if (ProgramFolderWritable()) return TUserSettings::ProgramFolder;
+    return seedUserCopy(ProgramFile(QLatin1String(SystemIniName)), perUserSettingsFile());
 }
 
 EarlySettings ReadEarlySettings(const QString& iniPath)

@@ -10,13 +10,29 @@ inline constexpr char SystemIniName[] = "System.ini";
 QString SystemIniPath(const QString& programFolder);
 
 // The settings file the program reads: System.ini in the program folder, or,
-// where that folder cannot be written and the program has written its settings
-// to the per-user data folder (WritableSettingsFilePath), that copy.
+// where that folder cannot be written (ProgramFolderWritable) and the per-user
+// data folder holds a copy (PrepareUserSettings, WritableSettingsFilePath), that
+// copy.
 QString SettingsFilePath();
 // Where a settings write goes: the program folder's System.ini when the folder
 // can be written; else the per-user copy, made from the program folder's file
 // (with its time) at the first write. Empty when neither can be written.
 QString WritableSettingsFilePath();
+
+// What PrepareUserSettings found and did.
+enum class TUserSettings {
+    ProgramFolder, // the program folder can be written: its System.ini is the settings file
+    Seeded,        // the per-user folder was made ready and the installed System.ini copied into it
+    Kept,          // the per-user System.ini was there already and is left as it is
+    Failed,        // no per-user copy could be made: settings are read from the program folder
+};
+// Run once at start-up, before anything reads the settings. Where the program
+// folder cannot be written (ProgramFolderWritable), makes the per-user data
+// folder and seeds it with the installed System.ini (with its time, writable by
+// the user), so that from the first start on every settings read and write,
+// the history file and the chart picture go there. An existing per-user file is
+// never overwritten.
+TUserSettings PrepareUserSettings();
 
 // The ten language names, spelled as the language, help and picture files are named.
 extern const QStringList LanguageNames;

@@ -159,6 +159,12 @@ void TUpdateRun::fetchVersion()
     m_versionBytes.clear();
     m_verified = false;
     m_version = TVersionFile();
+    // The package manager owns every file of a package installation; replacing
+    // them here would leave the installed package and its files out of step.
+    if (QFileInfo(QDir(m_programFolder).filePath(QLatin1String(PackageMarkerName))).isFile())
+        return failVersion(UpdateFailure::Package,
+                           "This VOXA was installed by the system's package manager and is updated by it "
+                           "(for example apt update, then apt upgrade); nothing is changed.");
     if (QString e = folderWriteError(m_installFolder, "install folder"); !e.isEmpty())
         return failVersion(UpdateFailure::NotWritable, e);
     if (QFileInfo(m_programFolder) != QFileInfo(m_installFolder))

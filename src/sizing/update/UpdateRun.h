@@ -21,6 +21,7 @@ namespace sizing {
 enum class UpdateFailure {
     None,
     NotWritable,  // the install or program folder cannot be written (found before any download)
+    Package,      // the program was installed by the system's package manager, which updates it
     BadProxy,     // the proxy settings cannot be used (empty address, port not a number)
     Proxy,        // the proxy refused the connection or the credentials (407)
     VersionFetch, // the version file could not be fetched
@@ -37,7 +38,8 @@ bool CanRetryWithProxy(UpdateFailure failure);
 // takes effect at once (the transfer in flight is aborted).
 //
 // Use:
-//   1. fetchVersion(): GET <Url>/<FilePath>/KRV_VERSION.ini and its detached
+//   1. fetchVersion(): refused at once (Package) in a package installation's
+//      program folder (PackageMarkerName); else GET <Url>/<FilePath>/KRV_VERSION.ini and its detached
 //      signature KRV_VERSION.ini.sig, check the signature against update-key.pub
 //      in the program folder, read the file list and compare it with the install
 //      folder. Ends in versionReady(anythingNewer) or versionFailed(failure, text);
