@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -314,6 +315,11 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
     switchTo(language);
     ASSERT_EQ(s_app->Base().Language, language);
     expectTranslated(s_shell, "main window", 5);
+    // Qt's own dialogs (the file dialog, the print preview) speak it too.
+    {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        EXPECT_NE(box.button(QDialogButtonBox::Cancel)->text(), "Cancel");
+    }
 
     // Actuator selection: conditions, the duty calculator, the series list, the result
     // with its model change and print dialogs.
@@ -386,6 +392,8 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
 
     switchTo("English");
     EXPECT_EQ(s_shell->findChild<TSkinButton*>("skbNew")->Caption(), "New");
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Cancel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageSwitchScreens,

@@ -72,4 +72,10 @@ class TApplication : public QObject {
     sizing::TActuatorConditionStr m_actuatorTexts;
 };
 
+// Qt's own texts (the file dialog, the print preview, standard buttons) in the
+// language, from the Qt translations installed on the system; English, or a
+// language without them there, leaves Qt's English. Called with the context's
+// language at start and after every change.
+void UseQtTexts(const QString& language);
+
 } // namespace gui

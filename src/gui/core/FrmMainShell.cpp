@@ -759,6 +759,7 @@ void TFrmMainShell::ApplySettings(bool languageChanged, bool settingsSaved, bool
             else
                 base.Language = current;
         }
+        UseQtTexts(base.Language);
         (void)Translate();
         m_lblVersion->setText("Version: " + base.Version); // the file holds the caption alone
         LoadPicture(m_imaMainShell, MainPictureName(base.Language), true);
