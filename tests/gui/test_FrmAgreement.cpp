@@ -25,6 +25,9 @@ namespace {
 
 const auto* const env = ::testing::AddGlobalTestEnvironment(new testsupport::QtEnvironment());
 
+const char* const Languages[] = {"Japanese", "Chinese", "Korean",  "English",    "Spanish",
+                                 "French",   "German",  "Italian", "Portuguese", "Russian"};
+
 // A white picture with "text" (a gray run) on every row except the white rows given.
 QImage pictureWithWhiteRows(int width, int height, const QList<int>& whiteRows)
 {
@@ -155,13 +158,25 @@ TEST(AgreementPrint, OnePartPerPage)
 TEST(AgreementPrint, ShippedPicturesSplitBetweenParagraphs)
 {
     sizing::SetProgramFolder(testsupport::programDir());
-    for (const char* language : {"English", "Japanese"}) {
+    for (const char* language : Languages) {
         const QImage img = LoadAgreementPicture(language);
         ASSERT_FALSE(img.isNull()) << language;
         EXPECT_EQ(img.width(), 500) << language;
         EXPECT_GT(img.height(), 1025) << language;
         EXPECT_GE(AgreementSplitRow(img), 900) << language;
         EXPECT_EQ(AgreementPrintParts(img).size(), 2) << language;
+        // No text runs into the margins: below the rule under the title, ink only
+        // from column 20 to column 480.
+        const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+        int first = rgb.width(), last = -1;
+        for (int y = 90; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                if (rgb.pixel(x, y) != qRgb(255, 255, 255)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_GE(first, 19) << language;
+        EXPECT_LE(last, 480) << language;
     }
 }
 
@@ -347,4 +362,117 @@ TEST_F(AgreementTest, JapaneseViewTakesItsCaptionsFromTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QTest::mouseClick(button(view, "skbClose"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(view.isVisible());
+}
+
+// ---- every language
+
+// The visible buttons of the row: inside the screen's width, apart from one
+// another, on one line, each wide enough for its caption.
+void expectButtonRowFits(const QWidget& w, const char* what)
+{
+    QList<TSkinButton*> row;
+    for (TSkinButton* b : w.findChildren<TSkinButton*>())
+        if (b->SkinButtonStyle() == sbsBtn && !b->isHidden()) row << b;
+    ASSERT_FALSE(row.isEmpty()) << what;
+    std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    for (int i = 0; i < row.size(); ++i) {
+        TSkinButton* b = row[i];
+        const QString name = b->objectName();
+        EXPECT_GE(b->x(), 0) << what << " " << qPrintable(name);
+        EXPECT_LE(b->geometry().right(), 515) << what << " " << qPrintable(name);
+        EXPECT_EQ(b->y(), row[0]->y()) << what << " " << qPrintable(name);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->Caption()) + 16, b->width())
+            << what << " " << qPrintable(name) << " \"" << qPrintable(b->Caption()) << "\"";
+        if (i > 0) {
+            EXPECT_GE(b->x(), row[i - 1]->geometry().right() + 8) << what << " " << qPrintable(name);
+        }
+    }
+}
+
+TEST(AgreementLanguages, EveryLanguageShowsItsPictureAndCaptions)
+{
+    sizing::SetProgramFolder(testsupport::programDir());
+    SetNonInteractive(true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile shipped(testsupport::sourceDir() + "/data/System.ini");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray settings = shipped.readAll();
+    const sizing::IniFile english(testsupport::writeFile(dir.path(), "English.ini", settings));
+    const QString englishAgree = english.ReadString("English", "skbAgree", "");
+    ASSERT_FALSE(englishAgree.isEmpty());
+    const QStringList labels = {"Message1", "Message2", "Display", "UnDisplay", "Confirme"};
+    const QStringList buttons = {"skbAgree", "skbUnAgree", "skbPrint", "skbJapen"};
+
+    for (const char* language : Languages) {
+        const QString ini = testsupport::writeFile(dir.path(), QString(language) + ".ini", settings);
+        ASSERT_TRUE(sizing::IniFile(ini).WriteString("System", "DefaultLanguage", language));
+        const sizing::IniFile section(ini);
+        const auto caption = [&](const QString& key) {
+            return section.ReadString(language, key, "(missing)");
+        };
+        for (const QString& key : labels + buttons + QStringList{"labTitle", "skbClose", "FontName"})
+            EXPECT_NE(caption(key), "(missing)") << language << " " << qPrintable(key);
+
+        TFrmAgreement w(ini);
+        EXPECT_EQ(w.Language(), language);
+        const QImage picture = LoadAgreementPicture(language);
+        ASSERT_FALSE(picture.isNull()) << language;
+        EXPECT_EQ(w.Picture(), picture) << language;
+        EXPECT_EQ(w.findChild<QLabel*>("imgAgree")->pixmap().size(), picture.size()) << language;
+
+        EXPECT_EQ(w.findChild<QLabel*>("labTitle")->text(), caption("labTitle")) << language;
+        for (const QString& name : labels)
+            EXPECT_EQ(w.findChild<QLabel*>(name)->text(), caption(name))
+                << language << " " << qPrintable(name);
+        for (const QString& name : buttons)
+            EXPECT_EQ(w.findChild<TSkinButton*>(name)->Caption(), caption(name))
+                << language << " " << qPrintable(name);
+        EXPECT_EQ(w.font().family(), caption("FontName")) << language;
+        if (QString(language) != "English") {
+            EXPECT_NE(w.findChild<TSkinButton*>("skbAgree")->Caption(), englishAgree) << language;
+        }
+        EXPECT_EQ(w.findChild<TSkinButton*>("skbJapen")->isHidden(), QString(language) == "Japanese");
+        expectButtonRowFits(w, language);
+
+        TFrmAgreement_Japen view(caption("labTitle"), caption("skbPrint"), caption("skbClose"), w.font());
+        EXPECT_EQ(w.findChild<TSkinButton*>("skbPrint")->Caption(), caption("skbPrint"));
+        EXPECT_EQ(view.findChild<TSkinButton*>("skbClose")->Caption(), caption("skbClose")) << language;
+        expectButtonRowFits(view, language);
+    }
+    SetNonInteractive(false);
+}
+
+TEST(AgreementLanguages, ButtonsGrowWithTheirCaptionsAndStayInTheRow)
+{
+    sizing::SetProgramFolder(testsupport::programDir());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        const char* section;
+        bool designWidths;
+    };
+    const Case cases[] = {
+        {"design captions", "", true},
+        {"one long caption", "skbUnAgree=Ich stimme den Bedingungen nicht zu\n", false},
+        {"every caption long",
+         "skbAgree=Ich stimme allen zu\nskbUnAgree=Ich stimme nicht zu, nein\nskbPrint=Ausdrucken bitte\n"
+         "skbJapen=Auf Japanisch\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString ini = testsupport::writeFile(
+            dir.path(), "System.ini",
+            QByteArray("[System]\nDefaultLanguage=English\n[English]\nFontName=DejaVu Sans\n") + c.section);
+        TFrmAgreement w(ini);
+        expectButtonRowFits(w, c.what);
+        if (c.designWidths) {
+            for (const char* name : {"skbAgree", "skbUnAgree", "skbPrint", "skbJapen"})
+                EXPECT_EQ(w.findChild<TSkinButton*>(name)->width(), 112) << c.what << " " << name;
+        }
+        else {
+            EXPECT_GT(w.findChild<TSkinButton*>("skbUnAgree")->width(), 112) << c.what;
+        }
+    }
 }

@@ -604,6 +604,9 @@ TEST_F(FrmAllSettingTest, AFamilyNotOfferedInTheSalesAreaGreysItsItems)
 
 TEST_F(FrmAllSettingTest, GreyedLanguagesCannotBeChosen)
 {
+    // The shipped file offers every language: take Russian back for this case.
+    testsupport::SetSystemKey(dir.path(), "Russian", "0");
+    open();
     base->Language = "English";
     base->DefaultLanguage = "English";
     base->LanguageEnabled[9] = false; // Russian switched off in the settings file

@@ -177,9 +177,51 @@ QScrollArea* CreateAgreementView(QWidget* client, const QImage& picture)
     return area;
 }
 
-void PlaceAgreementButton(TSkinButton* button, int x)
+void LayoutAgreementButtons(const QList<TSkinButton*>& left, const QList<TSkinButton*>& right)
 {
-    button->setGeometry(x, ButtonTop, ButtonWidth, ButtonHeight);
+    constexpr int Edge = 12;
+    constexpr int Gap = 8;
+    constexpr int Padding = 24; // around the caption, inside the button's rounded ends
+    constexpr int Narrowest = 80;
+    QList<TSkinButton*> all;
+    for (TSkinButton* b : left + right)
+        if (!b->isHidden()) all << b;
+    const auto need = [](TSkinButton* b) {
+        return b->fontMetrics().horizontalAdvance(b->Caption()) + Padding;
+    };
+    const auto total = [&](int least) {
+        int sum = Gap * (int(all.size()) - 1);
+        for (TSkinButton* b : all)
+            sum += std::max(least, need(b));
+        return sum;
+    };
+    const int room = ViewWidth - 2 * Edge;
+    // Captions that do not fit even in narrowed buttons are set smaller, down to
+    // a size that still reads.
+    for (qreal size = all.isEmpty() ? 0 : all.front()->font().pointSizeF();
+         size > 6.5 && total(Narrowest) > room;) {
+        size -= 0.5;
+        for (TSkinButton* b : all) {
+            QFont f = b->font();
+            f.setPointSizeF(size);
+            b->setFont(f);
+        }
+    }
+    const int least = total(ButtonWidth) <= room ? ButtonWidth : Narrowest;
+    const auto width = [&](TSkinButton* b) { return std::max(least, need(b)); };
+    int x = Edge;
+    for (TSkinButton* b : left) {
+        if (b->isHidden()) continue;
+        b->setGeometry(x, ButtonTop, width(b), ButtonHeight);
+        x += width(b) + Gap;
+    }
+    x = ViewWidth - Edge;
+    for (TSkinButton* b : right) {
+        if (b->isHidden()) continue;
+        x -= width(b);
+        b->setGeometry(x, ButtonTop, width(b), ButtonHeight);
+        x -= Gap;
+    }
 }
 
 TFrmAgreement::TFrmAgreement(const QString& iniPath, QWidget* parent) : TFrmShell(parent), m_iniPath(iniPath)
@@ -205,14 +247,9 @@ TFrmAgreement::TFrmAgreement(const QString& iniPath, QWidget* parent) : TFrmShel
     m_skbJapen = pushButton(m_panClient, "skbJapen");
     m_skbAgree = pushButton(m_panClient, "skbAgree");
     m_skbUnAgree = pushButton(m_panClient, "skbUnAgree");
-    const int right = ViewWidth - 12;
-    PlaceAgreementButton(m_skbPrint, 12);
-    PlaceAgreementButton(m_skbJapen, 12 + ButtonWidth + 8);
-    PlaceAgreementButton(m_skbUnAgree, right - ButtonWidth);
-    PlaceAgreementButton(m_skbAgree, right - 2 * ButtonWidth - 8);
-
     applyCaptions();
     m_skbJapen->setVisible(m_language != "Japanese");
+    LayoutAgreementButtons({m_skbPrint, m_skbJapen}, {m_skbUnAgree, m_skbAgree});
 
     connect(m_skbAgree, &TSkinButton::clicked, this, &TFrmAgreement::agree);
     connect(m_skbUnAgree, &TSkinButton::clicked, this, &TFrmAgreement::reject);

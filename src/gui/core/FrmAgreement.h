@@ -28,8 +28,12 @@ QVector<QImage> AgreementPrintParts(const QImage& picture);
 // The vertically scrolling picture area of the agreement screens, 516 x 450 at
 // the top of the client panel; the picture label inside is imgAgree.
 QScrollArea* CreateAgreementView(QWidget* client, const QImage& picture);
-// Places a push-style skin button in the button row of the agreement screens.
-void PlaceAgreementButton(TSkinButton* button, int x);
+// Lays out the button row: the visible buttons of left from the left edge, those
+// of right (rightmost first) from the right edge, each at its design width or as
+// wide as its caption needs. Where the captions of a language leave no room for
+// the design widths, the buttons narrow to what their captions need, and where
+// that is not enough, their captions are set smaller.
+void LayoutAgreementButtons(const QList<TSkinButton*>& left, const QList<TSkinButton*>& right);
 
 // Asks for a printer and prints the parts one per page (through the output
 // module); never asks (and prints nothing) when the program runs without

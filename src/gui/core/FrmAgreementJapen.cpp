@@ -29,13 +29,12 @@ TFrmAgreement_Japen::TFrmAgreement_Japen(const QString& title, const QString& pr
     m_skbPrint->setObjectName("skbPrint");
     m_skbPrint->setSkinButtonStyle(sbsBtn);
     m_skbPrint->setCaption(printCaption);
-    PlaceAgreementButton(m_skbPrint, 12);
 
     m_skbClose = new TSkinButton(m_panClient);
     m_skbClose->setObjectName("skbClose");
     m_skbClose->setSkinButtonStyle(sbsBtn);
     m_skbClose->setCaption(closeCaption);
-    PlaceAgreementButton(m_skbClose, 516 - 12 - 112);
+    LayoutAgreementButtons({m_skbPrint}, {m_skbClose});
 
     connect(m_skbPrint, &TSkinButton::clicked, this, [this] { PrintAgreement(m_picture, this); });
     connect(m_skbClose, &TSkinButton::clicked, this, &TFrmAgreement_Japen::close);
