@@ -32,6 +32,8 @@ install(DIRECTORY ${KORIMO_BIN_DIR}/Language/ DESTINATION ${KORIMO_INSTALL_DIR}/
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Language/ DESTINATION ${KORIMO_INSTALL_DIR}/Language
         FILES_MATCHING PATTERN "*.xml")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/HELP/ DESTINATION ${KORIMO_INSTALL_DIR}/HELP PATTERN ".keep" EXCLUDE)
+# The help pages' pictures of the screens the build took in each language.
+install(DIRECTORY ${KORIMO_BIN_DIR}/HELP/ DESTINATION ${KORIMO_INSTALL_DIR}/HELP FILES_MATCHING PATTERN "*.png")
 # The shipped defaults, not build/bin's System.ini (the developer's own file).
 install(FILES ${PROJECT_SOURCE_DIR}/data/System.ini ${PROJECT_SOURCE_DIR}/data/update-key.pub
         DESTINATION ${KORIMO_INSTALL_DIR})
@@ -76,9 +78,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the programs and the output module link, found by dpkg-shlibdeps;
 # then what they load at run time: the SQLite driver of Qt SQL, the fonts of the
-# Chinese, Japanese and Korean texts and the face the About page names.
+# Chinese, Japanese and Korean texts and the face the About page names, and Qt's
+# own texts in the nine other languages.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-noto-cjk, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-noto-cjk, fonts-dejavu-core, qt6-translations-l10n")
 # Printing goes through CUPS when it is there; the proxy password through a secret store.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")

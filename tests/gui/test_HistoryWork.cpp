@@ -417,8 +417,9 @@ TEST_F(HistoryWorkTest, ABadValueStopsTheRestoreOfItsScreenWhichStaysUsable)
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(qobject_cast<TFrmResult*>(current), nullptr);
         EXPECT_FALSE(QFile::exists(iniPath()));
-        if (auto* series = qobject_cast<TFrmActuatorSelection*>(current))
+        if (auto* series = qobject_cast<TFrmActuatorSelection*>(current)) {
             EXPECT_LT(series->findChild<QTableWidget*>("SGSeries")->rowCount(), 10000);
+        }
     }
 }
 

@@ -63,8 +63,9 @@ void TApplication::SetHelpTopic(const QString& topic)
 void UseQtTexts(const QString& language)
 {
     static const QHash<QString, QString> qtNames{
-        {"Japanese", "ja"}, {"Chinese", "zh_CN"}, {"Korean", "ko"},     {"Spanish", "es"},    {"French", "fr"},
-        {"German", "de"},   {"Italian", "it"},    {"Portuguese", "pt_BR"}, {"Russian", "ru"}};
+        {"Japanese", "ja"}, {"Chinese", "zh_CN"},    {"Korean", "ko"},
+        {"Spanish", "es"},  {"French", "fr"},        {"German", "de"},
+        {"Italian", "it"},  {"Portuguese", "pt_BR"}, {"Russian", "ru"}};
     static std::unique_ptr<QTranslator> installed;
     static QString installedFor;
     if (!QCoreApplication::instance() || language == installedFor) return;
