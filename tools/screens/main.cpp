@@ -70,17 +70,34 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-// The settings file of the copy: the agreement answered, English to start with.
+// The settings file of the copy: the agreement answered, English to start with,
+// every language offered (whatever a developer's own file says).
 bool prepareSettings(const QString& folder)
 {
     QFile f(QDir(folder).filePath("System.ini"));
     if (!f.open(QIODevice::ReadOnly)) return false;
     QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
     f.close();
-    for (QString& l : lines) {
-        if (l.startsWith("DisplayAgree=")) l = "DisplayAgree=0";
-        if (l.startsWith("DefaultLanguage=")) l = "DefaultLanguage=English";
+    QStringList missing = LanguageRows;
+    bool inSystem = false;
+    qsizetype systemEnd = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString& l = lines[i];
+        const QString t = l.trimmed();
+        if (t.startsWith('[')) inSystem = t.compare("[System]", Qt::CaseInsensitive) == 0;
+        if (!inSystem) continue;
+        systemEnd = i + 1;
+        const QString key = t.section('=', 0, 0).trimmed();
+        if (key == "DisplayAgree") l = "DisplayAgree=0";
+        if (key == "DefaultLanguage") l = "DefaultLanguage=English";
+        if (LanguageRows.contains(key)) {
+            l = key + "=1";
+            missing.removeAll(key);
+        }
     }
+    if (systemEnd < 0) return false;
+    for (const QString& language : missing)
+        lines.insert(systemEnd, language + "=1");
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(lines.join('\n').toUtf8()) > 0;
 }
