@@ -1,11 +1,15 @@
 // The update wizard's steps, buttons and messages over a stand-in session; the
 // protocol itself is tested against real servers elsewhere.
 #include "gui/core/AppServices.h"
+#include "gui/core/Application.h"
 #include "gui/settings/FrmSetProxy.h"
 #include "gui/settings/FrmUpdate.h"
+#include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/locale/XMLLan.h"
 #include "support/FakeSecrets.h"
 #include "support/QtEnvironment.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QLabel>
@@ -50,6 +54,7 @@ class FakeSession : public TUpdateSession {
         }
         if (signatureBad) {
             m_error = "The version file's signature does not match: nothing was installed.";
+            m_failure = sizing::UpdateFailure::Signature;
             Q_EMIT failed();
             return;
         }
@@ -71,6 +76,7 @@ class FakeSession : public TUpdateSession {
     void Download() override { step(0); }
     void Cancel() override { cancelled = true; }
     QString ErrorText() const override { return m_error; }
+    sizing::UpdateFailure Failure() const override { return m_failure; }
     bool ProgramUpdated() const override { return programFile; }
 
   private:
@@ -97,6 +103,7 @@ class FakeSession : public TUpdateSession {
             step(index + 1);
     }
     QString m_error;
+    sizing::UpdateFailure m_failure = sizing::UpdateFailure::None;
 };
 
 class FrmUpdateTest : public ::testing::Test {
@@ -397,3 +404,24 @@ TEST_F(FrmUpdateTest, TheCopyLogShowsAndHidesWithItsTwoButtons)
 }
 
 } // namespace
+
+TEST_F(FrmUpdateTest, TheReasonIsSaidInTheEngineersLanguageWithTheRunsOwnWordsBehindIt)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(testsupport::CopyProgramFolder(program.path()));
+    sizing::SetProgramFolder(program.path());
+    TApplication app;
+    ASSERT_TRUE(app.Open().has_value());
+    app.Base().Lan() = sizing::TXMLLan(sizing::ProgramFile("Language/German.xml"));
+    ASSERT_TRUE(app.Base().Lan().isLoaded());
+
+    session->signatureBad = true;
+    auto w = wizard();
+    runToDownload(*w);
+    ASSERT_TRUE(settled(*w));
+    const QString reason = child<QLabel>(w.get(), "lbl7Reason")->text();
+    EXPECT_TRUE(reason.startsWith(app.Base().Lan().MessageText("MSGUPDSIGNATURE"))) << reason.toStdString();
+    EXPECT_TRUE(reason.startsWith("Die Dateiliste")) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith("(The version file's signature does not match: nothing was installed.)"))
+        << reason.toStdString();
+}

@@ -465,12 +465,12 @@ void TFrmUpdate::OnFetchFailed(bool)
     if (!m_proxy) m_proxy = new TFrmSetProxy(m_passwords, this);
     m_proxy->SetUrlInfo(m_info);
     m_proxy->SetSettingsFile(m_settingsFile, m_keptTime);
-    m_proxy->SetReason(m_session ? m_session->ErrorText() : QString());
+    m_proxy->SetReason(FailureText());
     QApplication::restoreOverrideCursor();
     m_proxy->exec();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     if (!m_proxy->Accepted() || m_cancelled) {
-        m_failure = m_session ? m_session->ErrorText() : QString();
+        m_failure = FailureText();
         OnFinished(false);
         return;
     }
@@ -513,7 +513,7 @@ void TFrmUpdate::OnFinished(bool ok)
     QApplication::restoreOverrideCursor();
     if (m_session) {
         m_programUpdated = m_session->ProgramUpdated();
-        if (m_failure.isEmpty()) m_failure = m_session->ErrorText();
+        if (m_failure.isEmpty()) m_failure = FailureText();
     }
     if (ok && !m_cancelled) {
         FillLog(m_sgLog, -1);
@@ -526,6 +526,24 @@ void TFrmUpdate::OnFinished(bool ok)
     else {
         SetStep(StepCancel);
     }
+}
+
+QString TFrmUpdate::FailureText() const
+{
+    const QString detail = m_session ? m_session->ErrorText() : QString();
+    const char* key = nullptr;
+    switch (m_session ? m_session->Failure() : sizing::UpdateFailure::None) {
+    case sizing::UpdateFailure::BadProxy: key = "MSGUPDBADPROXY"; break;
+    case sizing::UpdateFailure::Proxy: key = "MSGUPDPROXY"; break;
+    case sizing::UpdateFailure::VersionFetch: key = "MSGUPDVERSION"; break;
+    case sizing::UpdateFailure::Signature: key = "MSGUPDSIGNATURE"; break;
+    case sizing::UpdateFailure::Download: key = "MSGUPDDOWNLOAD"; break;
+    default: break;
+    }
+    const sizing::TBaseClass* base = sizing::BaseClass();
+    if (!key || !base) return detail;
+    const QString said = base->Lan().MessageText(QString::fromLatin1(key));
+    return detail.isEmpty() ? said : said + QStringLiteral("\n(") + detail + QStringLiteral(")");
 }
 
 void TFrmUpdate::Fail(const QString& why)

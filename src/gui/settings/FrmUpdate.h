@@ -71,6 +71,9 @@ class TFrmUpdate : public TFrmShell {
     void OnCompared();
     void OnFinished(bool ok);
     void Fail(const QString& why);
+    // Why the session failed, in the engineer's language; the run's own words (a
+    // server's reply, a file name) follow in brackets.
+    QString FailureText() const;
     void FillLog(QTableWidget* grid, int upToEntry) const;
     void SetStatus(const QString& text);
     void Animate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sizing/update/UpdateRun.h"
 #include "sizing/update/UrlInfo.h"
 
 #include <QList>
@@ -38,6 +39,9 @@ class TUpdateSession : public QObject {
     virtual void Cancel() = 0;
     // Why the run failed, in words for the engineer ("" while it has not).
     virtual QString ErrorText() const = 0;
+    // What kind of failure it was (None while the run has not failed, or where
+    // the session cannot tell).
+    virtual sizing::UpdateFailure Failure() const { return sizing::UpdateFailure::None; }
     // The program file itself was replaced and waits for a restart.
     virtual bool ProgramUpdated() const = 0;
 

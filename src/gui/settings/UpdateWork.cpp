@@ -92,6 +92,11 @@ void TUpdateRunSession::Cancel()
     if (m_run) m_run->cancel();
 }
 
+sizing::UpdateFailure TUpdateRunSession::Failure() const
+{
+    return m_run ? m_run->failure() : sizing::UpdateFailure::None;
+}
+
 QString TUpdateRunSession::ErrorText() const
 {
     if (!m_run) return {};

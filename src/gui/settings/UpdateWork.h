@@ -30,6 +30,7 @@ class TUpdateRunSession : public TUpdateSession {
     void Download() override;
     void Cancel() override;
     QString ErrorText() const override;
+    sizing::UpdateFailure Failure() const override;
     bool ProgramUpdated() const override;
 
   private:
