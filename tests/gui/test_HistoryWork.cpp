@@ -20,6 +20,7 @@
 #include "sizing/history/HistoryText.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/WorkShell.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,33 +88,22 @@ class HistoryWorkTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
     {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        ASSERT_TRUE(testsupport::CopyProgramFolder(s_dir->path()));
-        sizing::SetProgramFolder(s_dir->path());
-        SetNonInteractive(true);
-        s_app = new TApplication;
-        s_history = new THistoryWork;
-        auto shell = TFrmMainShell::Create(*s_app);
-        ASSERT_TRUE(shell.has_value()) << shell.error().toStdString();
-        s_shell = shell->release();
-        for (const auto& [mode, factory] : s_history->Flows())
-            s_shell->RegisterFlow(mode, factory);
-        s_history->Register(*s_shell);
-        s_shell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(s_shell));
+        QString failure;
+        s_work = testsupport::MakeWorkShell(&failure).release();
+        ASSERT_NE(s_work, nullptr) << failure.toStdString();
+        s_dir = s_work->dir.get();
+        s_app = s_work->app.get();
+        s_history = s_work->history.get();
+        s_shell = s_work->shell.get();
     }
     static void TearDownTestSuite()
     {
-        delete s_shell;
+        delete s_work;
+        s_work = nullptr;
         s_shell = nullptr;
-        delete s_history;
         s_history = nullptr;
-        delete s_app;
         s_app = nullptr;
-        delete s_dir;
         s_dir = nullptr;
-        SetNonInteractive(false);
     }
     void SetUp() override
     {
@@ -202,6 +192,7 @@ class HistoryWorkTest : public ::testing::Test {
         return plain;
     }
 
+    static inline testsupport::WorkShell* s_work = nullptr;
     static inline QTemporaryDir* s_dir = nullptr;
     static inline TApplication* s_app = nullptr;
     static inline THistoryWork* s_history = nullptr;

@@ -25,6 +25,7 @@
 #include "support/FakeSecrets.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
+#include "support/WorkShell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -200,37 +201,25 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
   protected:
     static void SetUpTestSuite()
     {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        ASSERT_TRUE(testsupport::CopyProgramFolder(s_dir->path()));
-        sizing::SetProgramFolder(s_dir->path());
-        SetNonInteractive(true);
-        s_app = new TApplication;
-        s_history = new THistoryWork;
-        auto shell = TFrmMainShell::Create(*s_app);
-        ASSERT_TRUE(shell.has_value()) << shell.error().toStdString();
-        s_shell = shell->release();
-        for (const auto& [mode, factory] : s_history->Flows())
-            s_shell->RegisterFlow(mode, factory);
+        QString failure;
+        s_work = testsupport::MakeWorkShell(&failure).release();
+        ASSERT_NE(s_work, nullptr) << failure.toStdString();
+        s_app = s_work->app.get();
+        s_shell = s_work->shell.get();
         RegisterSettingsCommand(*s_shell);
         s_passwords = new TProxyPasswordStore(std::make_unique<testsupport::FakeSecrets>(s_secrets));
         s_update = new TUpdateWork(*s_passwords);
         s_update->Register(*s_shell);
-        s_shell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(s_shell));
         s_english = new sizing::TXMLLan(sizing::ProgramFile("Language/English.xml"));
     }
     static void TearDownTestSuite()
     {
-        delete s_shell;
+        s_work->shell.reset(); // before the update command's objects it refers to
         delete s_update;
         delete s_passwords;
-        delete s_history;
-        delete s_app;
+        delete s_work;
         delete s_english;
-        delete s_dir;
         s_shell = nullptr;
-        SetNonInteractive(false);
     }
     void TearDown() override
     {
@@ -297,9 +286,8 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
         EXPECT_EQ(found.clipped.join('\n').toStdString(), "") << what << ": captions cut off";
     }
 
-    static inline QTemporaryDir* s_dir = nullptr;
+    static inline testsupport::WorkShell* s_work = nullptr;
     static inline TApplication* s_app = nullptr;
-    static inline THistoryWork* s_history = nullptr;
     static inline TFrmMainShell* s_shell = nullptr;
     static inline sizing::TXMLLan* s_english = nullptr;
     static inline std::map<QString, QString> s_secrets;
