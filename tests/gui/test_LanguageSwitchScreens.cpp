@@ -202,7 +202,12 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
     static void SetUpTestSuite()
     {
         QString failure;
-        s_work = testsupport::MakeWorkShell(&failure).release();
+        // Every language offered, whatever the build folder's own settings file says.
+        s_work = testsupport::MakeWorkShell(&failure, [](const QString& folder) {
+                     for (const char* language : {"Japanese", "Chinese", "Korean", "English", "Spanish",
+                                                  "French", "German", "Italian", "Portuguese", "Russian"})
+                         testsupport::SetSystemKey(folder, language, "1");
+                 }).release();
         ASSERT_NE(s_work, nullptr) << failure.toStdString();
         s_app = s_work->app.get();
         s_shell = s_work->shell.get();

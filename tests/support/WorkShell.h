@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -35,8 +36,10 @@ struct WorkShell {
 };
 
 // Empty shell and a reason when the window cannot be made. Message boxes answer
-// themselves (non-interactive) while the result lives.
-inline std::unique_ptr<WorkShell> MakeWorkShell(QString* failure = nullptr)
+// themselves (non-interactive) while the result lives. prepare, when given, sees
+// the copied folder before the program reads it (to set keys of its System.ini).
+inline std::unique_ptr<WorkShell> MakeWorkShell(QString* failure = nullptr,
+                                                const std::function<void(const QString&)>& prepare = {})
 {
     auto w = std::make_unique<WorkShell>();
     const auto fail = [&](const QString& why) {
@@ -46,6 +49,7 @@ inline std::unique_ptr<WorkShell> MakeWorkShell(QString* failure = nullptr)
     w->dir = std::make_unique<QTemporaryDir>();
     if (!w->dir->isValid() || !CopyProgramFolder(w->dir->path()))
         return fail("cannot copy the program folder");
+    if (prepare) prepare(w->dir->path());
     sizing::SetProgramFolder(w->dir->path());
     gui::SetNonInteractive(true);
     w->app = std::make_unique<gui::TApplication>();
