@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Korimo");
     fonts.ApplicationReady();
     sizing::SetProgramFolder(QApplication::applicationDirPath());
-    // An installed program's folder is read-only: the user's own files live in
-    // the per-user folder, seeded before anything reads the settings.
+    // An installed program's folder is read-only: the user's own files live in the
+    // per-user folder, which gets its copy of System.ini before anything reads it.
     if (sizing::PrepareUserSettings() == sizing::TUserSettings::Failed)
         qWarning("No per-user settings file can be made in %s; the installed settings are read and "
                  "changes are not kept.",

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from a built tree, unpacks it into a scratch root
 # and starts the unpacked program the way an installed one starts: its folder
-# read-only, HOME a fresh folder. The first start must seed the per-user
-# settings and write nothing beside the program; a second start keeps them.
+# read-only, HOME a fresh folder. The first start must copy the settings into
+# the per-user folder and write nothing beside the program; a second start keeps them.
 #
 #   test_package.sh <build folder> <version>
 set -eu

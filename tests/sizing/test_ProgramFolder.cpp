@@ -133,7 +133,7 @@ TEST_F(UserSettingsTest, AWritableProgramFolderKeepsItsOwnSettingsAndMakesNoUser
 
 // Read-only by its permissions, or writable (as for an administrator) but
 // installed by a package: either way the user's files go to the user's folder.
-TEST_F(UserSettingsTest, AnInstalledFolderIsSeededIntoTheUsersFolderAtTheFirstStart)
+TEST_F(UserSettingsTest, TheInstalledSettingsGoToTheUsersFolderAtTheFirstStart)
 {
     for (const Folder folder : {Folder::ReadOnly, Folder::Package}) {
         SCOPED_TRACE(folder == Folder::ReadOnly ? "read-only folder" : "package installation");
@@ -142,7 +142,7 @@ TEST_F(UserSettingsTest, AnInstalledFolderIsSeededIntoTheUsersFolderAtTheFirstSt
         EXPECT_EQ(InstalledByPackage(), folder == Folder::Package);
         EXPECT_EQ(SettingsFilePath(), installed) << "no copy before the start";
 
-        EXPECT_EQ(PrepareUserSettings(), TUserSettings::Seeded);
+        EXPECT_EQ(PrepareUserSettings(), TUserSettings::Copied);
         ASSERT_TRUE(QFileInfo(user).isFile());
         EXPECT_EQ(readBytes(user), QByteArray(Shipped));
         EXPECT_EQ(QFileInfo(user).lastModified(), ShippedTime) << "the copy keeps the installed file's time";
@@ -174,15 +174,15 @@ TEST_F(UserSettingsTest, AnExistingUserFileIsNeverOverwritten)
     EXPECT_EQ(WritableSettingsFilePath(), user);
     EXPECT_EQ(readBytes(user), mine);
 
-    // A second start after a seeding keeps what the first run wrote.
+    // A second start after that copy keeps what the first run wrote.
     ASSERT_TRUE(QFile::remove(user));
-    EXPECT_EQ(PrepareUserSettings(), TUserSettings::Seeded);
+    EXPECT_EQ(PrepareUserSettings(), TUserSettings::Copied);
     ASSERT_TRUE(writeBytes(user, mine));
     EXPECT_EQ(PrepareUserSettings(), TUserSettings::Kept);
     EXPECT_EQ(readBytes(user), mine);
 }
 
-TEST_F(UserSettingsTest, WithoutAUserFolderOrAnInstalledFileNothingIsSeeded)
+TEST_F(UserSettingsTest, WithoutAUserFolderOrAnInstalledFileNothingIsCopied)
 {
     make(Folder::ReadOnly);
     // A data folder under a plain file cannot be made, not even by root.

@@ -112,7 +112,7 @@ QString perUserSettingsFile()
 // Makes the per-user folder and copies the program folder's System.ini into it
 // unless a copy is there already. The copy keeps the installed file's time and
 // can be written by its owner (an installed file may have no write bit).
-TUserSettings seedUserCopy(const QString& program, const QString& user)
+TUserSettings copyToUserFolder(const QString& program, const QString& user)
 {
     if (user.isEmpty() || !QDir().mkpath(QFileInfo(user).path())) return TUserSettings::Failed;
     if (QFileInfo(user).isFile()) return TUserSettings::Kept;
@@ -121,7 +121,7 @@ TUserSettings seedUserCopy(const QString& program, const QString& user)
     QFile copy(user);
     if (copy.open(QIODevice::ReadWrite))
         copy.setFileTime(QFileInfo(program).lastModified(), QFileDevice::FileModificationTime);
-    return TUserSettings::Seeded;
+    return TUserSettings::Copied;
 }
 
 } // namespace
@@ -141,14 +141,14 @@ QString WritableSettingsFilePath()
     const QString user = perUserSettingsFile();
     if (user.isEmpty() || !QDir().mkpath(QFileInfo(user).path())) return {};
     // Without an installed file to copy, the first write makes the per-user file.
-    if (QFileInfo(program).isFile() && seedUserCopy(program, user) == TUserSettings::Failed) return {};
+    if (QFileInfo(program).isFile() && copyToUserFolder(program, user) == TUserSettings::Failed) return {};
     return user;
 }
 
 TUserSettings PrepareUserSettings()
 {
     if (ProgramFolderWritable()) return TUserSettings::ProgramFolder;
-    return seedUserCopy(ProgramFile(QLatin1String(SystemIniName)), perUserSettingsFile());
+    return copyToUserFolder(ProgramFile(QLatin1String(SystemIniName)), perUserSettingsFile());
 }
 
 EarlySettings ReadEarlySettings(const QString& iniPath)

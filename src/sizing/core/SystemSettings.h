@@ -22,13 +22,13 @@ QString WritableSettingsFilePath();
 // What PrepareUserSettings found and did.
 enum class TUserSettings {
     ProgramFolder, // the program folder can be written: its System.ini is the settings file
-    Seeded,        // the per-user folder was made ready and the installed System.ini copied into it
+    Copied,        // the per-user folder was made ready and the installed System.ini copied into it
     Kept,          // the per-user System.ini was there already and is left as it is
     Failed,        // no per-user copy could be made: settings are read from the program folder
 };
 // Run once at start-up, before anything reads the settings. Where the program
 // folder cannot be written (ProgramFolderWritable), makes the per-user data
-// folder and seeds it with the installed System.ini (with its time, writable by
+// folder and copies the installed System.ini into it (with its time, writable by
 // the user), so that from the first start on every settings read and write,
 // the history file and the chart picture go there. An existing per-user file is
 // never overwritten.
