@@ -588,6 +588,8 @@ TEST_F(FrmSelectionActuatorTest, AStatementThatFailsEndsNextWithTheQueryMessage)
             child<QLineEdit>("REModel_No")->setText(base().QueryResult.asString("Model_No"));
         }
         TColumnChange gone("ALTER TABLE Exp RENAME TO ExpGone", "ALTER TABLE ExpGone RENAME TO Exp");
+        // Curves an earlier screen read are kept in memory: they must be read again.
+        base().Curves().DropCache();
         TakeNonInteractiveLog();
         clickNext();
         EXPECT_EQ(TakeNonInteractiveLog(),
@@ -647,7 +649,8 @@ TEST_F(FrmSelectionActuatorTest, CheckModeChecksTheModelNumber)
     EXPECT_EQ(base().HelpTopic, "5-1-1.htm");
     EXPECT_TRUE(shown("PnlModel_No"));
     auto* modelNo = child<QLineEdit>("REModel_No");
-    EXPECT_TRUE(modelNo->isReadOnly());
+    // Typed or pasted as well as picked.
+    EXPECT_FALSE(modelNo->isReadOnly());
 
     // No model number: said, and no engine run.
     clickNext();
