@@ -141,7 +141,7 @@ void TFrmActuatorSelection::BuildScreen()
     // Left: what was chosen on the condition screen.
     auto* left = new QVBoxLayout;
     left->setSpacing(12);
-    columns->addLayout(left, 3);
+    columns->addLayout(left, 2);
     auto pictureCard = [&](const char* cardName, const char* pictureName, const char* labelName,
                            QLabel*& picture, QLabel*& caption) {
         QFrame* box = MakeCard(this, cardName);
@@ -160,9 +160,9 @@ void TFrmActuatorSelection::BuildScreen()
     pictureCard("PnlType", "ImgType", "LabType", m_imgType, m_labType);
     pictureCard("PnlMs", "ImgMs", "LabMs", m_imgMs, m_labMs);
 
-    // Middle: series, motor-type filter and the variants.
+    // Middle, the widest: series, motor-type filter and the variants with their margins.
     QFrame* middleCard = MakeCard(this, "PnlSeries");
-    columns->addWidget(middleCard, 5);
+    columns->addWidget(middleCard, 9);
     auto* middle = new QVBoxLayout(middleCard);
     middle->setContentsMargins(12, 10, 12, 12);
     middle->setSpacing(8);
@@ -241,7 +241,7 @@ void TFrmActuatorSelection::BuildScreen()
 
     // Right: the series' main data (MoSpec).
     QFrame* specCard = MakeCard(this, "PnlSpec");
-    columns->addWidget(specCard, 4);
+    columns->addWidget(specCard, 3);
     auto* specBox = new QVBoxLayout(specCard);
     specBox->setContentsMargins(12, 10, 12, 12);
     specBox->setSpacing(8);
@@ -305,10 +305,27 @@ void TFrmActuatorSelection::SyncHeader()
     // The design widths, or what a longer title needs (with room for the sort mark).
     const QFontMetrics fm(m_sgSeries->horizontalHeader()->font());
     for (int c = 0; c < 4; ++c)
-        m_sgSeries->setColumnWidth(c, std::max(ColumnWidths[c], fm.horizontalAdvance(titles[c]) + 26));
-    for (int c = 0; c < 3; ++c)
-        m_sgSeries->setColumnWidth(
-            RateColumn + c, std::max(MarginWidths[c], fm.horizontalAdvance(titles[RateColumn + c]) + 26));
+        m_sgSeries->setColumnWidth(c, std::max(ColumnWidths[c], fm.horizontalAdvance(titles[c]) + 18));
+    FitMarginColumns();
+}
+
+// The margin columns as wide as their titles and texts need, at least their design widths.
+void TFrmActuatorSelection::FitMarginColumns()
+{
+    const QFontMetrics header(m_sgSeries->horizontalHeader()->font());
+    QFont boldFont = m_sgSeries->font();
+    boldFont.setBold(true);
+    const QFontMetrics cells(boldFont);
+    for (int i = 0; i < 3; ++i) {
+        const int c = RateColumn + i;
+        const QTableWidgetItem* title = m_sgSeries->horizontalHeaderItem(c);
+        int width =
+            std::max(MarginWidths[i], header.horizontalAdvance(title ? title->text() : QString()) + 26);
+        for (int row = 1; row < m_sgSeries->rowCount(); ++row)
+            if (const QTableWidgetItem* item = m_sgSeries->item(row, c))
+                width = std::max(width, cells.horizontalAdvance(item->text()) + 16);
+        m_sgSeries->setColumnWidth(c, width);
+    }
 }
 
 void TFrmActuatorSelection::SetType(const QPixmap& picture, const QString& name)
@@ -468,6 +485,7 @@ void TFrmActuatorSelection::FillVariants(const sizing::DataTable& rows)
     }
     FillMargins();
     MarkRecommended();
+    FitMarginColumns();
     if (m_sortColumn >= 0) SortVariants(m_sortColumn, m_sortOrder);
     m_sgSeries->setUpdatesEnabled(true);
     // A new list starts on its first row: a row number kept from the old list
@@ -619,7 +637,10 @@ void TFrmActuatorSelection::SortVariants(int column, Qt::SortOrder order)
     for (int row = 1; row <= count; ++row)
         for (int col = 0; col < GridColumns; ++col)
             m_sgSeries->setItem(row, col, lines[size_t(row - 1)][col]);
-    if (const int row = RowOfModel(highlighted); row >= 1) m_sgSeries->setCurrentCell(row, 0);
+    if (const int row = RowOfModel(highlighted); row >= 1) {
+        m_sgSeries->setCurrentCell(row, 0);
+        m_sgSeries->scrollToItem(m_sgSeries->item(row, 0));
+    }
 }
 
 QString TFrmActuatorSelection::ChosenModel() const

@@ -75,7 +75,7 @@ class TFrmActuatorSelection : public QWidget {
     static constexpr int RateColumn = 6;
     static constexpr int RateRowColumn = 7;
     static constexpr int CycleTimeColumn = 8;
-    static constexpr int MarginWidths[3] = {70, 150, 80};
+    static constexpr int MarginWidths[3] = {60, 90, 70};
 
     // Sorts the rows by a column (-1: the order of the selection); the
     // highlighted model stays highlighted. Kept for the refills that follow.
@@ -92,6 +92,7 @@ class TFrmActuatorSelection : public QWidget {
     QStringList RepeatabilityNames() const;
     void SyncHeader();
     void FillMargins();
+    void FitMarginColumns();
     void MarkRecommended();
     void HeaderClicked(int column);
     int RowOfModel(const QString& model) const;

@@ -27,11 +27,13 @@
 #include "sizing/locale/UnitText.h"
 #include "sizing/locale/XMLLan.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -904,6 +906,13 @@ void TFrmSelectionActuator::RefreshModelCompletion()
     }
     m_modelList->setStringList(models);
     m_modelList->setProperty("Sql", sql);
+    // The field and its offers show a whole model number.
+    const QFontMetrics fm(m_reModel_No->font());
+    int widest = 0;
+    for (const QString& model : models)
+        widest = std::max(widest, fm.horizontalAdvance(model));
+    m_reModel_No->setMinimumWidth(std::max(m_reModel_No->minimumWidth(), widest + 14));
+    m_modelCompleter->popup()->setMinimumWidth(widest + 40);
 }
 
 QStringList TFrmSelectionActuator::CompletionModels() const
