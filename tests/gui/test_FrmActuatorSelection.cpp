@@ -624,6 +624,11 @@ TEST_F(ActuatorSelectionTest, ATitleClickSortsAndTheChosenModelStaysChosen)
     const QString lines = QString::fromUtf8(text.ToBytes());
     EXPECT_TRUE(lines.contains("SGSeries.ColCount=6\r\n")) << lines.toStdString();
     EXPECT_FALSE(lines.contains("SGSeries.Cells[6,"));
+    // Brought back, the six columns leave the margin columns and their titles in place.
+    const THistoryRestoreResult restored = RestoreFormState(text, {screen, screen->SavableControls()});
+    EXPECT_TRUE(restored.error.isEmpty()) << restored.error.toStdString();
+    EXPECT_EQ(grid->columnCount(), TFrmActuatorSelection::CycleTimeColumn + 1);
+    EXPECT_EQ(cell(grid, 0, TFrmActuatorSelection::RateColumn), "Max. load factor");
 
     // Next opens the highlighted model of the sorted list.
     grid->setCurrentCell(2, 0);
