@@ -339,6 +339,15 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
             EXPECT_TRUE(grid->horizontalHeaderItem(c)->text().startsWith(current().FormText(form, key)))
                 << key.toStdString();
         }
+        // No cell of the list is cut off.
+        QFont bold = grid->font();
+        bold.setBold(true);
+        const QFontMetrics cellMetrics(bold);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            for (int r = 1; !grid->isColumnHidden(c) && r < grid->rowCount(); ++r)
+                EXPECT_LE(cellMetrics.horizontalAdvance(grid->item(r, c)->text()) + 8, grid->columnWidth(c))
+                    << "SGSeries " << c << "," << r << " \"" << grid->item(r, c)->text().toStdString()
+                    << "\"";
         const QString item = grid->item(1, TFrmActuatorSelection::RateRowColumn)->text();
         QStringList names, englishNames;
         for (int n = 1; n <= 9; ++n) {

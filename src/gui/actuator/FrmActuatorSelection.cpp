@@ -302,28 +302,25 @@ void TFrmActuatorSelection::SyncHeader()
         if (const QString caption = sizing::UnitCaption(*unit->Shown(), &base->Lan()); !caption.isEmpty())
             titles[CycleTimeColumn] += " (" + caption + ")";
     m_sgSeries->setHorizontalHeaderLabels(titles);
-    // The design widths, or what a longer title needs (with room for the sort mark).
-    const QFontMetrics fm(m_sgSeries->horizontalHeader()->font());
-    for (int c = 0; c < 4; ++c)
-        m_sgSeries->setColumnWidth(c, std::max(ColumnWidths[c], fm.horizontalAdvance(titles[c]) + 18));
-    FitMarginColumns();
+    FitColumns();
 }
 
-// The margin columns as wide as their titles and texts need, at least their design widths.
-void TFrmActuatorSelection::FitMarginColumns()
+// The visible columns as wide as their titles (with room for the sort mark)
+// and their texts need, at least their design widths.
+void TFrmActuatorSelection::FitColumns()
 {
     const QFontMetrics header(m_sgSeries->horizontalHeader()->font());
     QFont boldFont = m_sgSeries->font();
     boldFont.setBold(true);
     const QFontMetrics cells(boldFont);
-    for (int i = 0; i < 3; ++i) {
-        const int c = RateColumn + i;
+    for (int c = 0; c < GridColumns; ++c) {
+        if (m_sgSeries->isColumnHidden(c)) continue;
+        const int design = c < 4 ? ColumnWidths[c] : MarginWidths[c - RateColumn];
         const QTableWidgetItem* title = m_sgSeries->horizontalHeaderItem(c);
-        int width =
-            std::max(MarginWidths[i], header.horizontalAdvance(title ? title->text() : QString()) + 26);
+        int width = std::max(design, header.horizontalAdvance(title ? title->text() : QString()) + 26);
         for (int row = 1; row < m_sgSeries->rowCount(); ++row)
             if (const QTableWidgetItem* item = m_sgSeries->item(row, c))
-                width = std::max(width, cells.horizontalAdvance(item->text()) + 16);
+                width = std::max(width, cells.horizontalAdvance(item->text()) + (c == 0 ? 36 : 16));
         m_sgSeries->setColumnWidth(c, width);
     }
 }
@@ -485,7 +482,7 @@ void TFrmActuatorSelection::FillVariants(const sizing::DataTable& rows)
     }
     FillMargins();
     MarkRecommended();
-    FitMarginColumns();
+    FitColumns();
     if (m_sortColumn >= 0) SortVariants(m_sortColumn, m_sortOrder);
     m_sgSeries->setUpdatesEnabled(true);
     // A new list starts on its first row: a row number kept from the old list

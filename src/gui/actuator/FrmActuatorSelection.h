@@ -92,7 +92,7 @@ class TFrmActuatorSelection : public QWidget {
     QStringList RepeatabilityNames() const;
     void SyncHeader();
     void FillMargins();
-    void FitMarginColumns();
+    void FitColumns();
     void MarkRecommended();
     void HeaderClicked(int column);
     int RowOfModel(const QString& model) const;
