@@ -162,7 +162,7 @@ void TFrmActuatorSelection::BuildScreen()
 
     // Middle, the widest: series, motor-type filter and the variants with their margins.
     QFrame* middleCard = MakeCard(this, "PnlSeries");
-    columns->addWidget(middleCard, 9);
+    columns->addWidget(middleCard, 10);
     auto* middle = new QVBoxLayout(middleCard);
     middle->setContentsMargins(12, 10, 12, 12);
     middle->setSpacing(8);
@@ -229,6 +229,9 @@ void TFrmActuatorSelection::BuildScreen()
         m_sgSeries->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(titles[c])));
     m_sgSeries->setRowHidden(0, true);
     m_sgSeries->horizontalHeader()->setSectionsClickable(true);
+    // A long title breaks onto a second line rather than widen its column.
+    m_sgSeries->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
     m_sgSeries->horizontalHeader()->setSortIndicatorShown(false);
     middle->addWidget(m_sgSeries, 1);
 
@@ -305,24 +308,41 @@ void TFrmActuatorSelection::SyncHeader()
     FitColumns();
 }
 
-// The visible columns as wide as their titles (with room for the sort mark)
-// and their texts need, at least their design widths.
+// The width a title needs on at most two lines (broken between words).
+static int TwoLineWidth(const QFontMetrics& fm, const QString& title)
+{
+    const QStringList words = title.split(' ', Qt::SkipEmptyParts);
+    int best = fm.horizontalAdvance(title);
+    for (qsizetype k = 1; k < words.size(); ++k)
+        best = std::min(best, std::max(fm.horizontalAdvance(words.mid(0, k).join(' ')),
+                                       fm.horizontalAdvance(words.mid(k).join(' '))));
+    return best;
+}
+
+// The visible columns as wide as their texts need and their titles need on
+// two lines at most (with room for the sort mark), at least their design
+// widths; the title row is two lines high when a title needs it.
 void TFrmActuatorSelection::FitColumns()
 {
-    const QFontMetrics header(m_sgSeries->horizontalHeader()->font());
+    QHeaderView* headerView = m_sgSeries->horizontalHeader();
+    const QFontMetrics header(headerView->font());
     QFont boldFont = m_sgSeries->font();
     boldFont.setBold(true);
     const QFontMetrics cells(boldFont);
+    bool wrapped = false;
     for (int c = 0; c < GridColumns; ++c) {
         if (m_sgSeries->isColumnHidden(c)) continue;
         const int design = c < 4 ? ColumnWidths[c] : MarginWidths[c - RateColumn];
-        const QTableWidgetItem* title = m_sgSeries->horizontalHeaderItem(c);
-        int width = std::max(design, header.horizontalAdvance(title ? title->text() : QString()) + 26);
+        const QTableWidgetItem* item0 = m_sgSeries->horizontalHeaderItem(c);
+        const QString title = item0 ? item0->text() : QString();
+        int width = std::max(design, TwoLineWidth(header, title) + 26);
         for (int row = 1; row < m_sgSeries->rowCount(); ++row)
             if (const QTableWidgetItem* item = m_sgSeries->item(row, c))
                 width = std::max(width, cells.horizontalAdvance(item->text()) + (c == 0 ? 36 : 16));
         m_sgSeries->setColumnWidth(c, width);
+        wrapped = wrapped || header.horizontalAdvance(title) + 26 > width;
     }
+    headerView->setFixedHeight(header.lineSpacing() * (wrapped ? 2 : 1) + 10);
 }
 
 void TFrmActuatorSelection::SetType(const QPixmap& picture, const QString& name)
