@@ -1197,9 +1197,10 @@ void TFrmSelectionActuator::SkbNextClick()
         // The engineer's number must name a model of the chosen type and
         // series; written as the catalogue writes it. A file brought back
         // goes on as before: the result page says when its model is gone.
-        const QString known = CatalogueSpelling(modelNo);
-        if (known != m_reModel_No->text()) m_reModel_No->setText(known);
-        modelNo = known;
+        if (const QString known = CatalogueSpelling(modelNo); known != modelNo) {
+            m_reModel_No->setText(known);
+            modelNo = known;
+        }
         const auto inCatalogue = sizing::CheckModelInCatalogue(ctx.DM, base->ConditionJudge, modelNo);
         if (!inCatalogue) {
             // A refusal that does not name the model: the catalogue could not be read.
