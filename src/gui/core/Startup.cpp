@@ -120,14 +120,14 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
 
     // The splash is shown once the window is built and waits for its context
     // (a splash window paints as it is shown): its text then finds the font
-    // list that the font thread prepares in the meantime.
+    // list that the font thread prepares in the meantime. The splash's picture,
+    // the window's widgets and its frame measure no text, so they are made while
+    // the font configuration is still being read.
     StartedProgram started;
     started.app = std::make_unique<TApplication>();
-    // The splash's picture is read while the font configuration may still be
-    // loading; the main window's first captions are measured as it is made.
     auto splash = std::make_unique<TFrmSplash>();
-    fontsConfigured();
-    auto shell = TFrmMainShell::Create(*started.app, [&context, shown = splash.get()] {
+    auto shell = TFrmMainShell::Create(*started.app, [&context, &fontsConfigured, shown = splash.get()] {
+        fontsConfigured();
         shown->show();
         return context.get();
     });
