@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     gui::THistoryWork history;
     gui::StartOptions options;
     options.quitWhenReady = app.arguments().contains("--quit-when-ready");
+    options.fonts = &fonts;
     options.flows = history.Flows();
     // The proxy password of this run, and the update that may wait for the program to end.
     gui::TProxyPasswordStore proxyPasswords(gui::SystemCredentialStore());

@@ -4,7 +4,9 @@
 #include "gui/core/SkinButton.h"
 #include "gui/core/Startup.h"
 #include "sizing/core/BaseClass.h"
+#include "sizing/core/IniFile.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/core/SystemSettings.h"
 #include "sizing/locale/XMLLan.h"
 #include "support/TestSupport.h"
 
@@ -78,6 +80,29 @@ TEST_F(StartupTest, ThePreparationRegistersCommandsBeforeTheWindowShows)
     EXPECT_EQ(prepared, started->mainWindow.get());
     EXPECT_FALSE(shownWhenPrepared);
     EXPECT_TRUE(started->mainWindow->findChild<TSkinButton*>("skbHistory")->isEnabled());
+}
+
+// With the font configuration read on a thread of its own, the start waits for
+// it before the first text (the agreement's, or the splash's) and goes on to the
+// end, whether the agreement is shown or not.
+TEST_F(StartupTest, AStartWithTheFontPreparationWaitsForItAndEnds)
+{
+    for (const bool agreement : {false, true}) {
+        SCOPED_TRACE(agreement ? "with the agreement" : "without the agreement");
+        sizing::IniFile ini(sizing::SettingsFilePath());
+        ASSERT_TRUE(ini.WriteBool("System", "DisplayAgree", agreement));
+        TFontPreparation fonts;
+        fonts.ApplicationReady();
+        StartOptions o;
+        o.quitWhenReady = true;
+        o.fonts = &fonts;
+        auto started = StartProgram(o);
+        ASSERT_TRUE(started.has_value()) << started.error().message.toStdString();
+        EXPECT_EQ(started->splashGauge, 100);
+        fonts.Configured(); // answers at once once the configuration is read
+        fonts.Finish();
+        fonts.Configured(); // and after the thread has ended
+    }
 }
 
 TEST_F(StartupTest, AStartThatCannotGoOnNamesWhatIsWrong)

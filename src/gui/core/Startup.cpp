@@ -32,12 +32,12 @@ TFontPreparation::TFontPreparation()
 {
     m_thread = std::jthread([this](std::stop_token stop) {
 #ifdef KORIMO_HAVE_FONTCONFIG
-        // FcInit does nothing once the configuration is loaded, and fontconfig
-        // guards its loading against a second thread doing the same.
         FcInit();
 #endif
         {
             std::unique_lock lock(m_mutex);
+            m_configured = true;
+            m_configuredChanged.notify_all();
             if (!m_ready.wait(lock, stop, [this] { return m_applicationReady; })) return;
         }
         QFontDatabase::families(); // fills the list, under the font database's own lock
@@ -58,6 +58,12 @@ void TFontPreparation::ApplicationReady()
     m_ready.notify_all();
 }
 
+void TFontPreparation::Configured()
+{
+    std::unique_lock lock(m_mutex);
+    m_configuredChanged.wait(lock, [this] { return m_configured; });
+}
+
 void TFontPreparation::Finish()
 {
     if (!m_thread.joinable()) return;
@@ -76,7 +82,11 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
     const sizing::EarlySettings early = sizing::ReadEarlySettings(ini);
     sizing::ApplyInstallerLanguage(ini);
 
+    const auto fontsConfigured = [&options] {
+        if (options.fonts) options.fonts->Configured();
+    };
     if (early.DisplayAgree) {
+        fontsConfigured();
         TFrmAgreement agreement(ini);
         if (IsNonInteractive()) {
             // Nobody can click: the agreement is answered as its first button would be.
@@ -110,11 +120,14 @@ std::expected<StartedProgram, StartFailure> StartProgram(const StartOptions& opt
 
     // The splash is shown once the window is built and waits for its context
     // (a splash window paints as it is shown): its text then finds the font
-    // list that the font thread prepares in the meantime.
+    // list that the font thread prepares in the meantime. The splash's picture,
+    // the window's widgets and its frame measure no text, so they are made while
+    // the font configuration is still being read.
     StartedProgram started;
     started.app = std::make_unique<TApplication>();
     auto splash = std::make_unique<TFrmSplash>();
-    auto shell = TFrmMainShell::Create(*started.app, [&context, shown = splash.get()] {
+    auto shell = TFrmMainShell::Create(*started.app, [&context, &fontsConfigured, shown = splash.get()] {
+        fontsConfigured();
         shown->show();
         return context.get();
     });

@@ -15,10 +15,14 @@
 namespace gui {
 
 class TApplication;
+class TFontPreparation;
 class TFrmMainShell;
 
 struct StartOptions {
     bool quitWhenReady = false; // end with 0 once the main window is shown and idle
+    // The font configuration being read on a thread of its own, waited for
+    // before the first window that draws text; none: Qt reads it when needed.
+    TFontPreparation* fonts = nullptr;
     // The work flows of the program by work mode, registered with the main window.
     std::vector<std::pair<int, TWorkFlowFactory>> flows;
     // Runs once the main window is made, before it is shown: registers the
@@ -48,7 +52,8 @@ struct StartFailure {
 // of its own while the program starts: the first text drawn would otherwise
 // wait for both, the largest single cost of a start. Made before the
 // application object; ApplicationReady once that exists (the font list
-// belongs to it); Finish, or the destructor, before it goes.
+// belongs to it); Configured before the first text is measured or drawn;
+// Finish, or the destructor, before it goes.
 class TFontPreparation {
   public:
     TFontPreparation();
@@ -57,12 +62,18 @@ class TFontPreparation {
     TFontPreparation& operator=(const TFontPreparation&) = delete;
 
     void ApplicationReady();
+    // Waits until the configuration is read. Text drawn earlier would make Qt
+    // read the whole configuration a second time beside the thread: fontconfig
+    // lets two first readers both finish and keeps one result.
+    void Configured();
     void Finish();
 
   private:
     std::mutex m_mutex;
     std::condition_variable_any m_ready;
+    std::condition_variable m_configuredChanged;
     bool m_applicationReady = false;
+    bool m_configured = false;
     std::jthread m_thread;
 };
 
