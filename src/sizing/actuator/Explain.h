@@ -21,8 +21,9 @@ namespace sizing {
 // unless LowerLimit. LoadFactor is Value / Limit for an upper limit and
 // Limit / Value for a lower one, so above 1 means failed; for the load factor
 // checks Value is the factor itself and Limit 1. Where the row gives no limit
-// (a curve without a value, a choice the row does not offer), Limit and
-// LoadFactor are NaN.
+// (a curve without a value, an empty column), Limit and LoadFactor are NaN.
+// For a choice the row does not offer (mounting, drive) Limit is the row's
+// own choice and LoadFactor NaN.
 struct TCheckFailure {
     int Code = 0; // the JudgeCode the check answers with
     QString Quantity;
@@ -48,12 +49,12 @@ struct TModelExplanation {
     QString ModelNo;
     bool Passes = false; // among the models SelectByConditions returns
     std::optional<TCheckFailure> FirstFailure; // empty when Passes
-    // V, m and a always; L for the rod where it is read, Lx, Ly, Lz for
-    // slider and slide-table transfer, F for pushing.
+    // In this order, each where the condition screen shows it for the
+    // conditions: V, m, a, L, Lx, Ly, Lz, F.
     QVector<TLargestValue> Largest;
 };
 
-struct TExplanation {
+struct TSeriesExplanation {
     int Code = 0; // what SelectByConditions answers for the conditions
     // Every row whose Series and Stroke are the conditions' series and
     // standard stroke, by ID. Empty for a series without a row at that stroke,
@@ -63,6 +64,6 @@ struct TExplanation {
 
 // Conditions in default units, as SelectByConditions takes them. A failed
 // statement gives code -1, no models and the statement in ctx.QueryFailure.
-TExplanation ExplainConditions(TEngineContext& ctx, const TConditionJudge& c);
+TSeriesExplanation ExplainConditions(TEngineContext& ctx, const TConditionJudge& c);
 
 } // namespace sizing
