@@ -47,9 +47,9 @@ sizing::TModelExplanation model(const char* no, bool passes, std::optional<sizin
 }
 
 // Three rows of a rod series as the library would give them for a speed of 900 mm/s.
-sizing::TExplanation speedCase()
+sizing::TSeriesExplanation speedCase()
 {
-    sizing::TExplanation e;
+    sizing::TSeriesExplanation e;
     e.Code = sizing::JudgeCode::Speed;
     e.Models = {
         model("QDR32AS-0100", true, std::nullopt,
@@ -231,7 +231,7 @@ TEST_F(FrmWhyNotTest, EveryModelWithItsVerdictFailingValueLimitAndLargestValues)
 
 TEST_F(FrmWhyNotTest, LimitsWithoutValueLowerLimitsAndEndLoadsAreShownForWhatTheyAre)
 {
-    sizing::TExplanation e;
+    sizing::TSeriesExplanation e;
     e.Code = sizing::JudgeCode::RodEndLoad;
     e.Models = {
         model("A", false, sizing::TCheckFailure{sizing::JudgeCode::AllowableMass, "m", 5, NaN, NaN, false},
@@ -257,7 +257,7 @@ TEST_F(FrmWhyNotTest, LimitsWithoutValueLowerLimitsAndEndLoadsAreShownForWhatThe
 
 TEST_F(FrmWhyNotTest, ColumnsSortByTheirNumbersAndModelNumbersByTheirSizes)
 {
-    sizing::TExplanation e;
+    sizing::TSeriesExplanation e;
     e.Code = sizing::JudgeCode::Speed;
     // Text order would give 1000 < 800 < 95, and QDR100 before QDR25.
     e.Models = {
@@ -311,7 +311,7 @@ TEST_F(FrmWhyNotTest, ValuesAreShownInTheUnitsTheEngineerChose)
 
 TEST_F(FrmWhyNotTest, ASeriesWithoutRowsAtTheStrokeSaysSo)
 {
-    sizing::TExplanation e;
+    sizing::TSeriesExplanation e;
     e.Code = sizing::JudgeCode::SeriesStroke;
     sizing::TConditionJudge c;
     c.StrokeStd = 450;

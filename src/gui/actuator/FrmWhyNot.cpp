@@ -225,7 +225,7 @@ TWhyNotUnits WhyNotUnitsOf(const QWidget* conditionScreen)
 
 // ---------------------------------------------------------------- the table
 
-TFrmWhyNot::TFrmWhyNot(const sizing::TExplanation& explanation, const sizing::TConditionJudge& conditions,
+TFrmWhyNot::TFrmWhyNot(const sizing::TSeriesExplanation& explanation, const sizing::TConditionJudge& conditions,
                        const TWhyNotUnits& units, QWidget* parent)
     : QDialog(parent), m_explanation(explanation), m_conditions(conditions), m_units(units)
 {

@@ -60,7 +60,7 @@ class TFrmWhyNot : public QDialog {
         ColumnCount
     };
 
-    TFrmWhyNot(const sizing::TExplanation& explanation, const sizing::TConditionJudge& conditions,
+    TFrmWhyNot(const sizing::TSeriesExplanation& explanation, const sizing::TConditionJudge& conditions,
                const TWhyNotUnits& units, QWidget* parent = nullptr);
 
     QTableWidget* Table() const { return m_table; }
@@ -81,7 +81,7 @@ class TFrmWhyNot : public QDialog {
     QString Text(const QString& key, const QString& design) const;
     QString VerdictName(int code) const;
 
-    sizing::TExplanation m_explanation;
+    sizing::TSeriesExplanation m_explanation;
     sizing::TConditionJudge m_conditions;
     TWhyNotUnits m_units;
     QLabel* m_heading = nullptr;

@@ -25,7 +25,7 @@ bool ShowWhyNot(TActuatorFlow& flow, const sizing::TConditionJudge& conditions, 
     sizing::TBaseClass& base = flow.App().Base();
     sizing::TEngineContext ctx = base.Engine();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const sizing::TExplanation explanation = sizing::ExplainConditions(ctx, conditions);
+    const sizing::TSeriesExplanation explanation = sizing::ExplainConditions(ctx, conditions);
     QApplication::restoreOverrideCursor();
     if (!ctx.QueryFailure.isEmpty()) {
         ShowMessageBox(sizing::QueryErrorText(), sizing::QueryErrorCaption(), mkInformation, true, 1,
