@@ -120,13 +120,13 @@ QString factor(double x)
 
 const QString NoValue = QStringLiteral("\u2014");
 
-// A column title in lines of about 14 characters, broken between words, so
+// A column title in lines of about 12 characters, broken between words, so
 // that the columns stay as narrow as their numbers.
 QString wrapTitle(const QString& title)
 {
     QStringList lines;
     for (const QString& word : title.split(' ', Qt::SkipEmptyParts)) {
-        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= 14)
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= 12)
             lines.back() += ' ' + word;
         else
             lines << word;
@@ -225,8 +225,8 @@ TWhyNotUnits WhyNotUnitsOf(const QWidget* conditionScreen)
 
 // ---------------------------------------------------------------- the table
 
-TFrmWhyNot::TFrmWhyNot(const sizing::TSeriesExplanation& explanation, const sizing::TConditionJudge& conditions,
-                       const TWhyNotUnits& units, QWidget* parent)
+TFrmWhyNot::TFrmWhyNot(const sizing::TSeriesExplanation& explanation,
+                       const sizing::TConditionJudge& conditions, const TWhyNotUnits& units, QWidget* parent)
     : QDialog(parent), m_explanation(explanation), m_conditions(conditions), m_units(units)
 {
     setObjectName(Screen);
@@ -360,7 +360,7 @@ void TFrmWhyNot::Fill()
             Text("NoModels", QStringLiteral("The series offers no model at the standard stroke %1 mm."))
                 .arg(number(m_conditions.StrokeStd)));
     else
-        m_count->setText(Text("Passing", QStringLiteral("%1 of %2 models of the series do the job."))
+        m_count->setText(Text("LblCount.Caption", QStringLiteral("%1 of %2 models of the series do the job."))
                              .arg(passing)
                              .arg(models.size()));
 
@@ -480,7 +480,7 @@ void TFrmWhyNot::Fill()
     const QRect room =
         (parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen())->availableGeometry();
     const int rows = std::clamp(int(models.size()), 6, 18);
-    resize(std::clamp(width, 640, std::min(room.width() - 40, 1000)),
+    resize(std::min(std::max(width, 640), room.width() - 40),
            std::min(room.height() - 60, 190 + headerHeight + rows * 24));
     setMinimumSize(480, 320);
 }
