@@ -1,7 +1,10 @@
 // Selection speed on the shipped catalogue and on a stress copy whose table
 // Actuator is the shipped rows repeated 100 times, against the floor of one
-// full read of Actuator into a DataTable over the same connection; and the
-// batch command "korimo-size actuator select --csv" on 10,000 lines.
+// full read of Actuator into a DataTable over the same connection; the
+// explanation of each condition set against one selection of the same set;
+// batches of applications judged by statements and on the in-memory copy of
+// the catalogue, side by side; and the batch command
+// "korimo-size actuator select --csv" on 10,000 lines.
 //
 //   build/bench/bench_selection --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -9,9 +12,11 @@
 // this binary, KRVData-x100.db). After the runs a summary gives, per condition
 // set, the median time, its ratio to the floor and the scaling ratio
 // t(stress) / (100 × t(shipped)).
+#include "sizing/actuator/ActuatorCatalogue.h"
 #include "sizing/actuator/ConditionJudge.h"
 #include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
+#include "sizing/actuator/Explain.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/DataTable.h"
@@ -125,14 +130,16 @@ struct Db {
     std::unique_ptr<TDM> dm;
     DataTable result;
     std::unique_ptr<TCurveReader> curves;
+    std::unique_ptr<TActuatorCatalogue> catalogue;
     explicit Db(const QString& path)
     {
         dm = std::make_unique<TDM>(QDir::tempPath());
         dm->setDatabasePath(path);
         if (!dm->Connect()) std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
         curves = std::make_unique<TCurveReader>(*dm);
+        catalogue = std::make_unique<TActuatorCatalogue>(*dm);
     }
-    TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}, {}}; }
+    TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}, {}, catalogue.get()}; }
 };
 
 // Closed before main returns: Qt's connection registry is gone by static destruction.
@@ -184,7 +191,53 @@ void BM_Select(benchmark::State& state, ConditionSet set, bool stress)
     state.counters["code"] = code;
 }
 
-void BM_CsvBatch(benchmark::State& state)
+// The explanation of a set, after one untimed run has read the catalogue copy.
+void BM_Explain(benchmark::State& state, ConditionSet set)
+{
+    Db& db = database(false);
+    TEngineContext ctx = db.ctx();
+    auto& out = samples[std::string("explain/") + set.name];
+    int rows = 0;
+    rows = int(ExplainConditions(ctx, set.c).Models.size());
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const TSeriesExplanation x = ExplainConditions(ctx, set.c);
+        benchmark::DoNotOptimize(x.Models.size());
+        out.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["rows"] = rows;
+    samples[std::string("rows/") + set.name] = {double(rows)};
+}
+
+// Applications judged one after another, by statements or on the in-memory
+// copy; the copy is read before the clock starts, as a long batch reads it once.
+void BM_Batch(benchmark::State& state, bool stress, bool memory, int lines)
+{
+    Db& db = database(stress);
+    TEngineContext ctx = db.ctx();
+    const auto sets = conditionSets();
+    if (memory) db.catalogue->Ensure();
+    auto& out =
+        samples[std::string("batch/") + (memory ? "memory/" : "sql/") + (stress ? "stress" : "shipped")];
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i) {
+            const TConditionJudge& c = sets[size_t(i) % sets.size()].c;
+            if (memory) {
+                benchmark::DoNotOptimize(SelectFromCatalogue(ctx, c).Code);
+            }
+            else {
+                QString filter;
+                benchmark::DoNotOptimize(SelectByConditions(ctx, c, filter));
+            }
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["lines_per_s"] = lines / s;
+        out.push_back(lines / s);
+    }
+}
+
+void BM_CsvBatch(benchmark::State& state, bool stress)
 {
     QTemporaryDir dir;
     const QString csv = dir.filePath("apps.csv");
@@ -224,14 +277,16 @@ void BM_CsvBatch(benchmark::State& state)
     for (auto _ : state) {
         QProcess p;
         const auto t0 = std::chrono::steady_clock::now();
-        p.start(QStringLiteral(KORIMO_PROGRAM_DIR "/korimo-size"), {"actuator", "select", "--csv", csv});
+        QStringList args{"actuator", "select", "--csv", csv};
+        if (stress) args = QStringList{"--db", stressDb()} + args;
+        p.start(QStringLiteral(KORIMO_PROGRAM_DIR "/korimo-size"), args);
         p.waitForFinished(600000);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         const int lines = int(p.readAllStandardOutput().count('\n')) - 1;
         state.counters["lines"] = lines;
         state.counters["lines_per_s"] = lines / s;
-        samples["csv"].push_back(lines / s);
+        samples[stress ? "csv/stress" : "csv/shipped"].push_back(lines / s);
     }
 }
 
@@ -248,10 +303,20 @@ void registerAll()
         benchmark::RegisterBenchmark((std::string("select/") + set.name + "/stress").c_str(), BM_Select, set,
                                      true)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("csv/10000_lines", BM_CsvBatch)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    for (const ConditionSet& set : conditionSets())
+        benchmark::RegisterBenchmark((std::string("explain/") + set.name).c_str(), BM_Explain, set)
+            ->Unit(benchmark::kMillisecond);
+    // Fewer lines where each takes long; the figure is lines per second.
+    benchmark::RegisterBenchmark("batch/sql/shipped", BM_Batch, false, false, 2000)->Iterations(3);
+    benchmark::RegisterBenchmark("batch/memory/shipped", BM_Batch, false, true, 10000)->Iterations(3);
+    benchmark::RegisterBenchmark("batch/sql/stress", BM_Batch, true, false, 60)->Iterations(3);
+    benchmark::RegisterBenchmark("batch/memory/stress", BM_Batch, true, true, 1000)->Iterations(3);
+    for (bool stress : {false, true})
+        benchmark::RegisterBenchmark(stress ? "csv/10000_lines/stress" : "csv/10000_lines/shipped",
+                                     BM_CsvBatch, stress)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
 }
 
 void summary()
@@ -267,7 +332,25 @@ void summary()
     }
     std::printf("floor (Select * From Actuator into a DataTable): shipped %.3f ms, stress %.3f ms\n",
                 floorShipped * 1e3, median(samples["floor/stress"]) * 1e3);
-    if (!samples["csv"].empty()) std::printf("actuator select --csv: %.0f lines/s\n", median(samples["csv"]));
+
+    std::printf("\n%-36s %6s %12s %12s %9s\n", "explanation", "rows", "explain ms", "select ms", "ratio");
+    for (const ConditionSet& set : conditionSets()) {
+        const double x = median(samples[std::string("explain/") + set.name]);
+        const double a = median(samples[std::string(set.name) + "/shipped"]);
+        if (x == 0) continue;
+        std::printf("%-36s %6.0f %12.3f %12.3f %9.1f\n", set.name,
+                    median(samples[std::string("rows/") + set.name]), x * 1e3, a * 1e3, a > 0 ? x / a : 0.0);
+    }
+    std::printf("\n%-24s %16s %16s %9s\n", "batch (lines/s)", "statements", "in memory", "ratio");
+    for (const char* db : {"shipped", "stress"}) {
+        const double sql = median(samples[std::string("batch/sql/") + db]);
+        const double mem = median(samples[std::string("batch/memory/") + db]);
+        std::printf("%-24s %16.0f %16.0f %9.1f\n", db, sql, mem, sql > 0 ? mem / sql : 0.0);
+    }
+    for (const char* db : {"shipped", "stress"})
+        if (!samples[std::string("csv/") + db].empty())
+            std::printf("actuator select --csv, %s: %.0f lines/s\n", db,
+                        median(samples[std::string("csv/") + db]));
 }
 
 } // namespace

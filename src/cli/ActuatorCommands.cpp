@@ -4,10 +4,13 @@
 #include "cli/CommandOptions.h"
 #include "cli/ReportOutput.h"
 
+#include "sizing/actuator/ActuatorCatalogue.h"
 #include "sizing/actuator/ConditionRules.h"
 #include "sizing/actuator/ConditionsJson.h"
 #include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
+#include "sizing/actuator/Explain.h"
+#include "sizing/actuator/ResultCodes.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DM.h"
@@ -47,8 +50,13 @@ struct Engine {
     sizing::DataTable queryResult;
     std::unique_ptr<sizing::TCurveReader> curves;
     std::unique_ptr<sizing::TUnitManage> units;
+    // The copy of table Actuator a CSV batch and an explanation judge from.
+    std::unique_ptr<sizing::TActuatorCatalogue> catalogue;
     QSet<QString> knownSeries; // type and series found in the catalogue, for a long CSV file
-    sizing::TEngineContext ctx() { return sizing::TEngineContext{*dm, queryResult, *curves, {}, {}}; }
+    sizing::TEngineContext ctx()
+    {
+        return sizing::TEngineContext{*dm, queryResult, *curves, {}, {}, catalogue.get()};
+    }
 
     // The conditions as the condition screen would take them: offered
     // choices, a series of the catalogue, every shown input within its limits
@@ -76,6 +84,7 @@ std::expected<std::unique_ptr<Engine>, QString> openEngine(const Options& o)
     if (!o.db.isEmpty()) e->dm->setDatabasePath(QFileInfo(o.db).absoluteFilePath());
     if (auto r = e->dm->Connect(); !r) return std::unexpected(r.error());
     e->curves = std::make_unique<sizing::TCurveReader>(*e->dm);
+    e->catalogue = std::make_unique<sizing::TActuatorCatalogue>(*e->dm);
     return e;
 }
 
@@ -206,20 +215,17 @@ int selectCsv(Engine& e, const QString& path, const QString& pdfDir)
                 << (view ? "," : "") << '\n';
             continue;
         }
-        QString filter;
-        const int code = sizing::SelectByConditions(ctx, *c, filter);
+        // Judged on the copy of the catalogue held in memory: the answers of the
+        // statements, without a statement per line.
+        const sizing::TCatalogueSelection selection = sizing::SelectFromCatalogue(ctx, *c);
+        const int code = selection.Code;
         // A statement that failed makes every answer of this database doubtful: the run ends.
         if (!ctx.QueryFailure.isEmpty()) {
             out.flush();
             return Fail(QStringLiteral("line %1: %2").arg(lineNo).arg(ctx.QueryFailure));
         }
-        int count = 0;
-        QString first;
-        // On success the engine leaves exactly the suitable rows in the query result.
-        if (code == 0) {
-            count = e.queryResult.rowCount();
-            first = e.queryResult.value(0, "Model_No").toString();
-        }
+        const int count = code == 0 ? int(selection.ModelNos.size()) : 0;
+        const QString first = count > 0 ? selection.ModelNos.first() : QString();
         out << code << ',' << count << ',' << quoted(first);
         if (view) {
             QString file;
@@ -412,6 +418,48 @@ std::expected<QString, QString> lineReport(Engine& e, const sizing::TConditionJu
                            QStringLiteral("FrmResult"), r->version);
 }
 
+// A number of the explanation; JSON has no NaN or infinity.
+QJsonValue finiteOrNull(double x)
+{
+    return std::isfinite(x) ? QJsonValue(x) : QJsonValue(QJsonValue::Null);
+}
+
+int explain(Engine& e, const sizing::TConditionJudge& c)
+{
+    sizing::TEngineContext ctx = e.ctx();
+    const sizing::TSeriesExplanation x = sizing::ExplainConditions(ctx, c);
+    if (!ctx.QueryFailure.isEmpty()) return Fail(ctx.QueryFailure);
+    QJsonArray models;
+    for (const sizing::TModelExplanation& m : x.Models) {
+        QJsonValue failure(QJsonValue::Null);
+        if (m.FirstFailure) {
+            const sizing::TCheckFailure& f = *m.FirstFailure;
+            failure = QJsonObject{{"code", f.Code},
+                                  {"check", f.Quantity},
+                                  {"value", finiteOrNull(f.Value)},
+                                  {"limit", finiteOrNull(f.Limit)},
+                                  {"limit_kind", f.Choice       ? "choice"
+                                                 : f.LowerLimit ? "min"
+                                                                : "max"},
+                                  {"load_factor", finiteOrNull(f.LoadFactor)}};
+        }
+        QJsonObject largest;
+        QJsonArray capped;
+        for (const sizing::TLargestValue& v : m.Largest) {
+            largest[v.Parameter] = v.Value ? QJsonValue(*v.Value) : QJsonValue(QJsonValue::Null);
+            if (v.Capped) capped.append(v.Parameter);
+        }
+        models.append(QJsonObject{{"ID", m.ID},
+                                  {"Model_No", m.ModelNo},
+                                  {"passes", m.Passes},
+                                  {"first_failure", failure},
+                                  {"max", largest},
+                                  {"max_at_input_limit", capped}});
+    }
+    PrintJson(QJsonObject{{"code", x.Code}, {"models", models}});
+    return 0;
+}
+
 int report(Engine& e, const sizing::TConditionJudge& c, const QString& model, int workMode,
            const ReportRequest& request)
 {
@@ -427,7 +475,7 @@ int report(Engine& e, const sizing::TConditionJudge& c, const QString& model, in
 int Actuator(const Options& o)
 {
     QStringList args = o.rest;
-    if (args.isEmpty()) return Fail("actuator needs select, check or result", 2);
+    if (args.isEmpty()) return Fail("actuator needs select, explain, check or result", 2);
     const QString sub = args.takeFirst();
     auto opts =
         namedOptions(args, QStringList{"conditions", "model", "mode", "csv", "pdf-dir"} + ReportOptionNames);
@@ -462,6 +510,10 @@ int Actuator(const Options& o)
         if (code == 0) models = modelsOf(e.queryResult);
         PrintJson(QJsonObject{{"code", code}, {"filter", filter}, {"models", models}});
         return 0;
+    }
+    if (sub == "explain") {
+        if (opts->size() != 1) return Fail("explain takes --conditions only", 2);
+        return explain(e, *c);
     }
     if (!opts->contains("model")) return Fail("--model is missing", 2);
     const QString model = opts->value("model");

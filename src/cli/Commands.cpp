@@ -22,6 +22,7 @@ constexpr const char* Usage =
     "usage: korimo-size [--home DIR] [--db FILE] COMMAND\n"
     "  info\n"
     "  actuator select --conditions FILE.json | --csv FILE.csv\n"
+    "  actuator explain --conditions FILE.json\n"
     "  actuator check --conditions FILE.json --model M\n"
     "  actuator result --conditions FILE.json --model M [--mode 0|3]\n"
     "  actuator report --conditions FILE.json --model M [--mode 0|3] (--pdf FILE | --html FILE)\n"

@@ -53,6 +53,52 @@ TEST_F(CliActuator, SelectListsTheModelsOfTheFinalFilter)
     EXPECT_TRUE(none.json["models"].toArray().isEmpty());
 }
 
+// Every row of the series at the stroke, with the check that stops it and the
+// largest values it takes; numbers a row has none of are null, never NaN.
+TEST_F(CliActuator, ExplainListsEveryRowWithItsFirstFailureAndLargestValues)
+{
+    QByteArray heavy = RodTransfer;
+    heavy.replace("\"m\":5", "\"m\":90");
+    const CliRun r = runCli({"actuator", "explain", "--conditions", conditions(heavy.constData())});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("nan")) << r.out.toStdString();
+    EXPECT_EQ(r.json["code"].toInt(), 6);
+    const QJsonArray models = r.json["models"].toArray();
+    ASSERT_EQ(models.size(), 18);
+    for (const auto& v : models) {
+        const QJsonObject m = v.toObject();
+        EXPECT_FALSE(m["passes"].toBool());
+        const QJsonObject f = m["first_failure"].toObject();
+        for (const char* k : {"code", "check", "value", "limit", "limit_kind", "load_factor"})
+            EXPECT_TRUE(f.contains(k)) << k;
+        const QJsonObject max = m["max"].toObject();
+        EXPECT_EQ(max.keys(), (QStringList{"V", "a", "m"}));
+        EXPECT_TRUE(max["V"].isNull()); // 90 kg stops every speed
+    }
+    const QJsonObject first = models[0].toObject();
+    EXPECT_EQ(first["first_failure"].toObject()["check"].toString(), "m");
+    EXPECT_EQ(first["first_failure"].toObject()["limit_kind"].toString(), "max");
+    EXPECT_GT(first["max"].toObject()["m"].toDouble(), 0);
+
+    const CliRun fits = runCli({"actuator", "explain", "--conditions", conditions(RodTransfer)});
+    const CliRun selected = runCli({"actuator", "select", "--conditions", conditions(RodTransfer)});
+    EXPECT_EQ(fits.json["code"].toInt(), 0);
+    int passing = 0;
+    for (const auto& v : fits.json["models"].toArray()) {
+        passing += v.toObject()["passes"].toBool();
+        if (v.toObject()["passes"].toBool()) EXPECT_TRUE(v.toObject()["first_failure"].isNull());
+    }
+    EXPECT_EQ(passing, selected.json["models"].toArray().size());
+
+    EXPECT_EQ(
+        runCli({"actuator", "explain", "--conditions", conditions(RodTransfer), "--model", "X"}).exitCode, 2);
+    QByteArray bad = RodTransfer;
+    bad.replace("\"V\":200", "\"V\":-3");
+    const CliRun refused = runCli({"actuator", "explain", "--conditions", conditions(bad.constData())});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.json["error"].toString().contains("V")) << refused.out.toStdString();
+}
+
 TEST_F(CliActuator, CheckAndResultJudgeOneModel)
 {
     const QString file = conditions(RodTransfer);
@@ -515,6 +561,7 @@ TEST_F(CliActuator, EveryCommandRefusesADamagedDatabaseNamingTableAndColumn)
         QStringList args;
     } commands[] = {
         {"select", {"actuator", "select", "--conditions", light}},
+        {"explain", {"actuator", "explain", "--conditions", light}},
         {"check", {"actuator", "check", "--conditions", heavy, "--model", RodVerticalModel}},
         {"result", {"actuator", "result", "--mode", "3", "--conditions", heavy, "--model", RodVerticalModel}},
         {"curve", {"curve", "--series", "QDR", "--picture", "1", "--curve", "1", "--x", "200"}},
@@ -527,7 +574,7 @@ TEST_F(CliActuator, EveryCommandRefusesADamagedDatabaseNamingTableAndColumn)
     ASSERT_EQ(s.exitCode, 0) << s.out.toStdString();
     EXPECT_EQ(s.json["code"].toInt(), 0);
     EXPECT_EQ(s.json["models"].toArray().size(), 12);
-    const CliRun r = runCli(QStringList{"--home", home.path()} + commands[2].args);
+    const CliRun r = runCli(QStringList{"--home", home.path()} + commands[3].args);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_EQ(r.json["rows"].toArray()[3].toObject()["verdict"].toString(), "NG");
     EXPECT_EQ(r.json["verdict"].toString(), "NG");

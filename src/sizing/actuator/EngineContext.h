@@ -8,6 +8,7 @@ namespace sizing {
 class TDM;
 class DataTable;
 class TCurveReader;
+class TActuatorCatalogue;
 
 // What the actuator engines work with: the database, the shared query result
 // whose current row the allowable-value operations read, the curve reader, and
@@ -26,6 +27,9 @@ struct TEngineContext {
     // screen shows QueryErrorText() and abandons the action, the command line
     // reports the statement.
     QString QueryFailure;
+    // The copy of table Actuator that batch and explanation runs judge from;
+    // none: such a run reads a copy of its own.
+    TActuatorCatalogue* Catalogue = nullptr;
 
     // Runs one statement into QueryResult; false (and QueryResult closed) on
     // any failure, which an SQL error also leaves in QueryFailure.

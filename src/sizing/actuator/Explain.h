@@ -31,6 +31,7 @@ struct TCheckFailure {
     double Limit = 0;
     double LoadFactor = 0;
     bool LowerLimit = false;
+    bool Choice = false; // a mounting or drive the row does not offer
 };
 
 // The largest value of one condition at which the row passes every check, the
@@ -47,7 +48,7 @@ struct TLargestValue {
 struct TModelExplanation {
     qint64 ID = 0;
     QString ModelNo;
-    bool Passes = false; // among the models SelectByConditions returns
+    bool Passes = false;                       // among the models SelectByConditions returns
     std::optional<TCheckFailure> FirstFailure; // empty when Passes
     // In this order, each where the condition screen shows it for the
     // conditions: V, m, a, L, Lx, Ly, Lz, F.

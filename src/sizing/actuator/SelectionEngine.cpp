@@ -1,18 +1,24 @@
 #include "sizing/actuator/SelectionEngine.h"
 
+#include "sizing/actuator/ActuatorCatalogue.h"
 #include "sizing/actuator/ActuatorQuery.h"
 #include "sizing/actuator/AllowableValues.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/NumberText.h"
 
+#include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace sizing {
 
@@ -21,88 +27,128 @@ namespace {
 constexpr double kGravity = 9.8; // N per kg
 constexpr int kMaxStepColumns = 8;
 
-// Part of a filter: literal SQL, numbers through FilterNumber, texts through
+// How a row's column stands against a condition value in a filter term.
+enum class Compare {
+    Equal,   // column = value
+    AtMost,  // column <= value: the column is a lower limit of the value
+    AtLeast, // column >= value: the column is an upper limit of the value
+};
+
+// One " And <column><op><value>" of a filter, with the condition field the
+// value comes from.
+struct Term {
+    enum class Kind { Number, Integer, Text };
+    const char* column = nullptr;
+    const char* op = nullptr; // as written between column and value
+    Compare compare = Compare::Equal;
+    const char* quantity = nullptr;
+    Kind kind = Kind::Number;
+    double number = 0;
+    QString text;
+
+    // The value a row is compared with, as a number.
+    double value() const { return number; }
+};
+
+// Part of a filter: numbers written through FilterNumber, texts through
 // SqlText. A value that is not a finite number has no text; the fragment is
-// then unwritable and the step that needs it fails without a query.
+// then unwritable and the step that needs it fails without a query. The terms
+// stay apart, so that a filter can be judged on rows in memory as well.
 class Fragment {
   public:
-    Fragment& Sql(const char* literal)
+    Fragment& Number(const char* column, const char* op, Compare compare, const char* quantity, double value)
     {
-        m_text += QLatin1String(literal);
+        Term& t = m_terms.emplace_back();
+        t.column = column;
+        t.op = op;
+        t.compare = compare;
+        t.quantity = quantity;
+        t.number = value;
+        if (!std::isfinite(value)) m_writable = false;
         return *this;
     }
-    Fragment& Number(double value)
+    Fragment& Integer(const char* column, const char* op, const char* quantity, qint64 value)
     {
-        if (std::isfinite(value))
-            m_text += FilterNumber(value);
-        else
-            m_writable = false;
+        Number(column, op, Compare::Equal, quantity, double(value));
+        m_terms.back().kind = Term::Kind::Integer;
         return *this;
     }
-    Fragment& Integer(qint64 value)
+    Fragment& Text(const char* column, const char* op, const char* quantity, const QString& value)
     {
-        m_text += QString::number(value);
+        Number(column, op, Compare::Equal, quantity, 0);
+        m_terms.back().kind = Term::Kind::Text;
+        m_terms.back().text = value;
         return *this;
     }
-    Fragment& Text(const QString& value)
+    // The SQL of a writable fragment.
+    QString text() const
     {
-        m_text += SqlText(value);
-        return *this;
+        QString sql;
+        for (const Term& t : m_terms) {
+            sql += QLatin1String(" And ");
+            sql += QLatin1String(t.column);
+            sql += QLatin1String(t.op);
+            switch (t.kind) {
+            case Term::Kind::Number: sql += FilterNumber(t.number); break;
+            case Term::Kind::Integer: sql += QString::number(qint64(t.number)); break;
+            case Term::Kind::Text: sql += SqlText(t.text); break;
+            }
+        }
+        return sql;
     }
-    const QString& text() const { return m_text; }
     bool writable() const { return m_writable; }
+    const QVarLengthArray<Term, 3>& terms() const { return m_terms; }
 
   private:
-    QString m_text;
+    QVarLengthArray<Term, 3> m_terms;
     bool m_writable = true;
 };
 
 Fragment ModelFragment(const QString& model)
 {
-    return Fragment().Sql(" And Model_No=").Text(model);
+    return Fragment().Text("Model_No", "=", "Model_No", model);
 }
 Fragment StrokeFragment(double strokeStd)
 {
-    return Fragment().Sql(" And Stroke=").Number(strokeStd);
+    return Fragment().Number("Stroke", "=", Compare::Equal, "StrokeStd", strokeStd);
 }
 Fragment SeriesFragment(const QString& series)
 {
-    return Fragment().Sql(" And Series =").Text(series);
+    return Fragment().Text("Series", " =", "Series", series);
 }
 Fragment AccelFragment(double a1)
 {
-    return Fragment().Sql(" And a_Max >= ").Number(a1);
+    return Fragment().Number("a_Max", " >= ", Compare::AtLeast, "a1", a1);
 }
 Fragment DecelFragment(double a2)
 {
-    return Fragment().Sql(" And a_Max >= ").Number(a2);
+    return Fragment().Number("a_Max", " >= ", Compare::AtLeast, "a2", a2);
 }
 Fragment MountingFragment(int mounting)
 {
-    return Fragment().Sql(" And MountingID =").Integer(mounting);
+    return Fragment().Integer("MountingID", " =", "Mounting", mounting);
 }
 Fragment DriveFragment(int drive)
 {
-    return Fragment().Sql(" And Drive_ID =").Integer(drive);
+    return Fragment().Integer("Drive_ID", " =", "Drive", drive);
 }
 
 Fragment SpeedFragment(double v, bool vertical)
 {
     return Fragment()
-        .Sql(" And v_min <= ")
-        .Number(v)
-        .Sql(vertical ? " And V_Max_Vertical >= " : " And V_Max_horizontal >= ")
-        .Number(v);
+        .Number("v_min", " <= ", Compare::AtMost, "V", v)
+        .Number(vertical ? "V_Max_Vertical" : "V_Max_horizontal", " >= ", Compare::AtLeast, "V", v);
 }
 
+// The value is stroke plus L; the term is named by L, the part the engineer chooses.
 Fragment RodStrokeFragment(const TConditionJudge& c)
 {
-    return Fragment().Sql(" And st_max >= ").Number(c.Stroke + c.L);
+    return Fragment().Number("st_max", " >= ", Compare::AtLeast, "L", c.Stroke + c.L);
 }
 
 Fragment MassFragment(const char* column, double m)
 {
-    return Fragment().Sql(" And ").Sql(column).Sql(" >= ").Number(m);
+    return Fragment().Number(column, " >= ", Compare::AtLeast, "m", m);
 }
 
 // Overhang limits by mounting: 0 horizontal (sh), 1 wall (kb), 2 vertical (st,
@@ -110,23 +156,40 @@ Fragment MassFragment(const char* column, double m)
 Fragment OverhangFragment(const TConditionJudge& c, int mounting)
 {
     if (mounting == 2)
-        return Fragment().Sql(" And Ly_st_Max >= ").Number(c.Ly).Sql(" And Lz_st_Max >= ").Number(c.Lz);
+        return Fragment()
+            .Number("Ly_st_Max", " >= ", Compare::AtLeast, "Ly", c.Ly)
+            .Number("Lz_st_Max", " >= ", Compare::AtLeast, "Lz", c.Lz);
     if (mounting == 1)
         return Fragment()
-            .Sql(" And Ly_kb_Max >= ")
-            .Number(c.Ly)
-            .Sql(" And Lz_kb_Max >= ")
-            .Number(c.Lz)
-            .Sql(" And Lx_kb_Max >= ")
-            .Number(c.Lx);
+            .Number("Ly_kb_Max", " >= ", Compare::AtLeast, "Ly", c.Ly)
+            .Number("Lz_kb_Max", " >= ", Compare::AtLeast, "Lz", c.Lz)
+            .Number("Lx_kb_Max", " >= ", Compare::AtLeast, "Lx", c.Lx);
     return Fragment()
-        .Sql(" And Ly_sh_Max >= ")
-        .Number(c.Ly)
-        .Sql(" And Lz_sh_Max >= ")
-        .Number(c.Lz)
-        .Sql(" And Lx_sh_Max >= ")
-        .Number(c.Lx);
+        .Number("Ly_sh_Max", " >= ", Compare::AtLeast, "Ly", c.Ly)
+        .Number("Lz_sh_Max", " >= ", Compare::AtLeast, "Lz", c.Lz)
+        .Number("Lx_sh_Max", " >= ", Compare::AtLeast, "Lx", c.Lx);
 }
+
+// What a row walk decides for one row: kept or not, and what it compared.
+struct RowVerdict {
+    bool pass = true;
+    const char* quantity = nullptr;
+    double value = 0;
+    double limit = 0;
+    bool lowerLimit = false;
+};
+
+// The value must not exceed the limit; a limit that is NaN (none) fails.
+RowVerdict NotAbove(const char* quantity, double value, double limit)
+{
+    return RowVerdict{value <= limit, quantity, value, limit, false};
+}
+// The value must reach the limit.
+RowVerdict NotBelow(const char* quantity, double value, double limit)
+{
+    return RowVerdict{value >= limit, quantity, value, limit, true};
+}
+constexpr double kNoLimit = std::numeric_limits<double>::quiet_NaN();
 
 // The current row of a walk, with the columns a step reads found once.
 class RowView {
@@ -181,6 +244,9 @@ class FilterRun {
         m_base.reserve(256);
     }
 
+    TEngineContext& Context() { return m_ctx; }
+    int Temperature(double temperature);
+
     // Appends without a query.
     void Append(const Fragment& f)
     {
@@ -188,8 +254,9 @@ class FilterRun {
             m_writable = false;
             return;
         }
-        m_filter += f.text();
-        m_base += f.text();
+        const QString text = f.text();
+        m_filter += text;
+        m_base += text;
     }
 
     // False: the run ends with code().
@@ -234,7 +301,7 @@ class FilterRun {
             const qint64 id = rows.value(r, idColumn).toLongLong(&idOk);
             if (Dropped(idOk, id)) continue;
             view.setRow(r);
-            if (pass(view)) {
+            if (pass(view).pass) {
                 if (idOk)
                     kept.append(id);
                 else
@@ -377,14 +444,232 @@ class FilterRun {
     int m_code = JudgeCode::Ok;
 };
 
+// The number a filter term holds as the database reads it back: FilterNumber
+// writes 15 significant digits.
+double SqlValue(double value)
+{
+    return FilterNumber(value).toDouble();
+}
+
+bool TermHolds(const TActuatorCatalogue& catalogue, const Term& t, int row, double column)
+{
+    if (t.kind == Term::Kind::Text) {
+        const QVariant v = catalogue.Rows().value(row, catalogue.ColumnIndex(t.column));
+        return !v.isNull() && v.toString() == t.text;
+    }
+    if (std::isnan(column)) return false; // NULL compares as nothing
+    double value = t.number;
+    // Only a column within the written digits of the value can tell the two apart.
+    // A whole number below 10^15 is written exactly.
+    if (t.kind == Term::Kind::Number && std::abs(column - value) <= 1e-13 * std::abs(value) &&
+        !(value == std::trunc(value) && std::abs(value) < 1e15))
+        value = SqlValue(value);
+    switch (t.compare) {
+    case Compare::Equal: return column == value;
+    case Compare::AtMost: return column <= value;
+    case Compare::AtLeast: return column >= value;
+    }
+    return false;
+}
+
+// The same run as FilterRun on the rows of a catalogue copy held in memory,
+// without a statement: every step keeps exactly the rows the statement would.
+// The rows left are in the order of the query. With a failure record each
+// dropped row keeps the check it failed.
+class MemoryRun {
+  public:
+    MemoryRun(TEngineContext& outer, const TActuatorCatalogue& catalogue, QVector<int> rows,
+              bool recordFailures = false)
+        : m_catalogue(catalogue),
+          m_table(catalogue.Rows()), m_ctx{outer.DM, m_table, outer.Curves, {}, {}, outer.Catalogue},
+          m_rows(std::move(rows)), m_record(recordFailures)
+    {
+    }
+
+    TEngineContext& Context() { return m_ctx; }
+    const QVector<int>& Rows() const { return m_rows; }
+    // The failure of a dropped row, when it was recorded.
+    const TCheckFailure* FailureOf(int row) const
+    {
+        for (const auto& [r, f] : m_failures)
+            if (r == row) return &f;
+        return nullptr;
+    }
+
+    int Temperature(double temperature)
+    {
+        const int row = m_catalogue.TemperatureRangeRow();
+        if (row < 0) return JudgeCode::DatabaseError;
+        m_table.setRecNo(row);
+        const int low = m_table.asInteger(QStringLiteral("TemperatureMin"));
+        const int high = m_table.asInteger(QStringLiteral("TemperatureMax"));
+        if (!(low <= temperature && temperature <= high)) return JudgeCode::Temperature;
+        return JudgeCode::Ok;
+    }
+
+    // A term without a code: the rows it drops are said at the next step.
+    void Append(const Fragment& f)
+    {
+        // A column the table lacks fails the next step as the statement would.
+        if (!f.writable() || !Apply(f, kPendingCode)) m_writable = false;
+    }
+
+    bool Narrow(const Fragment& f, int code)
+    {
+        SettlePending(code);
+        if (!m_writable || !f.writable()) {
+            for (const Term& t : f.terms())
+                if (!std::isfinite(t.number)) {
+                    for (int r : m_rows)
+                        Record(r, code, t.quantity, t.number, Column(t, r), t.compare);
+                    break;
+                }
+            return Fail(code);
+        }
+        if (!Apply(f, code)) return false;
+        if (m_rows.isEmpty()) return Fail(code);
+        return true;
+    }
+
+    template <class Pass> bool ExcludeRows(std::initializer_list<const char*> columns, int code, Pass&& pass)
+    {
+        SettlePending(code);
+        if (!m_writable) return Fail(code);
+        std::array<int, kMaxStepColumns> found{};
+        std::size_t n = 0;
+        for (const char* name : columns) {
+            found[n] = m_catalogue.ColumnIndex(name);
+            if (found[n++] < 0) return MissingColumn(name);
+        }
+        if (m_rows.isEmpty()) return Fail(code);
+        RowView view(m_table, found);
+        QVector<int> kept;
+        kept.reserve(m_rows.size());
+        for (int r : m_rows) {
+            m_table.setRecNo(r);
+            view.setRow(r);
+            const RowVerdict v = pass(view);
+            if (v.pass) {
+                kept.append(r);
+                continue;
+            }
+            if (m_record)
+                m_failures.emplace_back(r, Failure(code, v.quantity, v.value, v.limit, v.lowerLimit));
+        }
+        m_rows = std::move(kept);
+        if (m_ctx.QueryFailed()) return Fail(code);
+        if (m_rows.isEmpty()) return Fail(code);
+        return true;
+    }
+
+    int Finish() { return JudgeCode::Ok; }
+
+    bool Fail(int code)
+    {
+        m_code = m_ctx.QueryFailed() ? JudgeCode::DatabaseError : code;
+        return false;
+    }
+    int code() const { return m_code; }
+
+    static TCheckFailure Failure(int code, const char* quantity, double value, double limit, bool lower)
+    {
+        TCheckFailure f;
+        f.Code = code;
+        f.Quantity = QLatin1String(quantity);
+        f.Value = value;
+        f.Limit = limit;
+        f.LowerLimit = lower;
+        f.LoadFactor = lower ? limit / value : value / limit;
+        if (!std::isfinite(f.LoadFactor)) f.LoadFactor = kNoLimit;
+        return f;
+    }
+
+  private:
+    static constexpr int kPendingCode = std::numeric_limits<int>::min();
+
+    double Column(const Term& t, int row) const
+    {
+        if (t.kind == Term::Kind::Text) return kNoLimit;
+        const QVector<double>& values = m_catalogue.Numbers(t.column);
+        return values.isEmpty() ? kNoLimit : values[row];
+    }
+
+    // Drops the rows a term of f does not hold on; false for a column the table lacks.
+    bool Apply(const Fragment& f, int code)
+    {
+        for (const Term& t : f.terms())
+            if (m_catalogue.ColumnIndex(t.column) < 0) {
+                MissingColumn(t.column);
+                return false;
+            }
+        QVector<int> kept;
+        kept.reserve(m_rows.size());
+        for (int r : m_rows) {
+            const Term* failed = nullptr;
+            for (const Term& t : f.terms())
+                if (!TermHolds(m_catalogue, t, r, Column(t, r))) {
+                    failed = &t;
+                    break;
+                }
+            if (!failed) {
+                kept.append(r);
+                continue;
+            }
+            Record(r, code, failed->quantity, failed->number, Column(*failed, r), failed->compare);
+        }
+        m_rows = std::move(kept);
+        return true;
+    }
+
+    void Record(int row, int code, const char* quantity, double value, double column, Compare compare)
+    {
+        if (!m_record || FailureOf(row)) return;
+        if (code == kPendingCode) m_pending = true;
+        if (compare == Compare::Equal) {
+            // A choice the row does not offer: its own choice stands as the limit, no factor.
+            TCheckFailure f = Failure(code, quantity, value, column, false);
+            f.LoadFactor = kNoLimit;
+            f.Choice = true;
+            m_failures.emplace_back(row, f);
+            return;
+        }
+        m_failures.emplace_back(row, Failure(code, quantity, value, column, compare == Compare::AtMost));
+    }
+
+    void SettlePending(int code)
+    {
+        if (!m_pending) return;
+        m_pending = false;
+        for (auto& [row, f] : m_failures)
+            if (f.Code == kPendingCode) f.Code = code;
+    }
+
+    bool MissingColumn(const char* column)
+    {
+        if (m_ctx.QueryFailure.isEmpty())
+            m_ctx.QueryFailure = QStringLiteral("Actuator: no such column: ") + QLatin1String(column);
+        return Fail(JudgeCode::DatabaseError);
+    }
+
+    const TActuatorCatalogue& m_catalogue;
+    DataTable m_table; // shares the catalogue's rows; only its current row is its own
+    TEngineContext m_ctx;
+    QVector<int> m_rows;
+    bool m_record = false;
+    std::vector<std::pair<int, TCheckFailure>> m_failures;
+    bool m_pending = false; // a failure waits for the code of the next step
+    bool m_writable = true;
+    int m_code = JudgeCode::Ok;
+};
+
 // -1 when the table's temperature range cannot be read, 1 when the ambient
 // temperature lies outside it (or is no number), 0 otherwise.
-int CheckTemperature(TEngineContext& ctx, double temperature)
+int FilterRun::Temperature(double temperature)
 {
-    if (!ctx.ExecuteQuery(TemperatureRangeSql()) || ctx.QueryResult.rowCount() != 1)
+    if (!m_ctx.ExecuteQuery(TemperatureRangeSql()) || m_ctx.QueryResult.rowCount() != 1)
         return JudgeCode::DatabaseError;
-    const int low = ctx.QueryResult.asInteger(QStringLiteral("TemperatureMin"));
-    const int high = ctx.QueryResult.asInteger(QStringLiteral("TemperatureMax"));
+    const int low = m_ctx.QueryResult.asInteger(QStringLiteral("TemperatureMin"));
+    const int high = m_ctx.QueryResult.asInteger(QStringLiteral("TemperatureMax"));
     if (!(low <= temperature && temperature <= high)) return JudgeCode::Temperature;
     return JudgeCode::Ok;
 }
@@ -401,7 +686,7 @@ bool AboveAcceleration2000(const TConditionJudge& c)
     return !(c.a1 <= 2000 && c.a2 <= 2000);
 }
 
-int RodHorizontalChain(FilterRun& run, const TConditionJudge& c)
+template <class Run> int RodHorizontalChain(Run& run, const TConditionJudge& c)
 {
     if (!run.Narrow(SpeedFragment(c.V, false), JudgeCode::Speed)) return run.code();
     if (AboveAcceleration2000(c)) {
@@ -416,7 +701,7 @@ int RodHorizontalChain(FilterRun& run, const TConditionJudge& c)
     return run.Finish();
 }
 
-int RodVerticalChain(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
+template <class Run> int RodVerticalChain(Run& run, TEngineContext& ctx, const TConditionJudge& c)
 {
     if (!run.Narrow(AccelFragment(c.a1), JudgeCode::Acceleration)) return run.code();
     if (!run.Narrow(DecelFragment(c.a2), JudgeCode::Deceleration)) return run.code();
@@ -426,10 +711,10 @@ int RodVerticalChain(FilterRun& run, TEngineContext& ctx, const TConditionJudge&
     const bool ok = run.ExcludeRows(
         {"m_Max_vertical", "Size_DB", "Feed_screw_lead"}, JudgeCode::AllowableMass, [&](const RowView& row) {
             const double fixed = row(0);
-            if (fixed != -1) return c.m <= fixed;
+            if (fixed != -1) return NotAbove("m", c.m, fixed);
             const TCurveResult curve =
                 curves.Get(row(1), row(2), c.V, [&] { return RodVerticalMassCurve(ctx, c, c.V); });
-            return curve.Failed == 0 && c.m <= curve.Y;
+            return NotAbove("m", c.m, curve.Failed == 0 ? curve.Y : kNoLimit);
         });
     if (!ok) return run.code();
     return run.Finish();
@@ -439,21 +724,25 @@ constexpr std::initializer_list<const char*> kRodPushingColumns = {
     "F_Min", "F_Max_1", "F_Max_2", "F_Max_3", "F_Max_4", "Motor_type_ID", "Size_DB"};
 constexpr std::initializer_list<const char*> kRodEndLoadColumns = {"F", "k", "L1", "L2", "D"};
 
-bool ExcludeRodPushingForce(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
+template <class Run> bool ExcludeRodPushingForce(Run& run, TEngineContext& ctx, const TConditionJudge& c)
 {
     return run.ExcludeRows(kRodPushingColumns, JudgeCode::PushingForce, [&](const RowView& row) {
-        return row(0) <= c.F && c.F <= RodMaxPushingForce(ctx, c);
+        if (!(row(0) <= c.F)) return NotBelow("F", c.F, row(0));
+        return NotAbove("F", c.F, RodMaxPushingForce(ctx, c));
     });
 }
 
-bool ExcludeRodEndLoad(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c, double mass, int code)
+// The load at the rod end, in N, against the lateral allowable load.
+template <class Run>
+bool ExcludeRodEndLoad(Run& run, TEngineContext& ctx, const TConditionJudge& c, double mass, int code,
+                       const char* quantity)
 {
     return run.ExcludeRows(kRodEndLoadColumns, code, [&](const RowView&) {
-        return kGravity * mass <= RodLateralAllowableLoad(ctx, c);
+        return NotAbove(quantity, kGravity * mass, RodLateralAllowableLoad(ctx, c));
     });
 }
 
-int SelectRod(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
+template <class Run> int SelectRod(Run& run, TEngineContext& ctx, const TConditionJudge& c)
 {
     if (c.Use > 1 || c.Guide > 1 || c.Mounting > 1) return JudgeCode::DatabaseError;
     if (!run.Narrow(SeriesFragment(c.Series), JudgeCode::SeriesStroke)) return run.code();
@@ -463,7 +752,7 @@ int SelectRod(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
         if (vertical) return RodVerticalChain(run, ctx, c);
         if (c.Guide == 1) {
             if (!run.Narrow(RodStrokeFragment(c), JudgeCode::RodStroke)) return run.code();
-            if (!ExcludeRodEndLoad(run, ctx, c, c.m, JudgeCode::RodEndLoad)) return run.code();
+            if (!ExcludeRodEndLoad(run, ctx, c, c.m, JudgeCode::RodEndLoad, "m")) return run.code();
         }
         return RodHorizontalChain(run, c);
     }
@@ -478,13 +767,13 @@ int SelectRod(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
                 const double vMin = row(0);
                 const TCurveResult curve =
                     curves.Get(row(1), row(2), vMin, [&] { return RodVerticalMassCurve(ctx, c, vMin); });
-                return curve.Failed == 0 && c.m_jig <= curve.Y;
+                return NotAbove("m_jig", c.m_jig, curve.Failed == 0 ? curve.Y : kNoLimit);
             });
         if (!ok) return run.code();
     }
     else if (!vertical) {
         if (!run.Narrow(RodStrokeFragment(c), JudgeCode::RodStroke)) return run.code();
-        if (!ExcludeRodEndLoad(run, ctx, c, c.m_jig, JudgeCode::JigMass)) return run.code();
+        if (!ExcludeRodEndLoad(run, ctx, c, c.m_jig, JudgeCode::JigMass, "m_jig")) return run.code();
     }
     if (!run.Narrow(AccelFragment(c.a1), JudgeCode::Acceleration)) return run.code();
     if (!run.Narrow(DecelFragment(c.a2), JudgeCode::Deceleration)) return run.code();
@@ -492,7 +781,19 @@ int SelectRod(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
     return run.Finish();
 }
 
-int SelectSlider(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
+// An allowable mass of -1 (none from the curves) keeps no row.
+RowVerdict AllowableMassVerdict(double m, double allowable)
+{
+    return NotAbove("m", m, allowable != -1 ? allowable : kNoLimit);
+}
+
+// A load factor that cannot be worked out (-1) keeps the row.
+RowVerdict LoadFactorVerdict(double factor)
+{
+    return NotAbove("LoadFactor", factor, 1);
+}
+
+template <class Run> int SelectSlider(Run& run, TEngineContext& ctx, const TConditionJudge& c)
 {
     if (c.Mounting > 2 || (c.Mounting < 2 && c.Drive != 1 && c.Drive != 2)) return JudgeCode::DatabaseError;
     run.Append(SeriesFragment(c.Series));
@@ -509,30 +810,28 @@ int SelectSlider(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
     const bool massOk = run.ExcludeRows(
         {"Motor_type_ID", vertical ? "m_Max_vertical" : "m_Max_horizontal", "Size_DB", "Feed_screw_lead"},
         JudgeCode::AllowableMass, [&](const RowView& row) {
-            if (int(row(0)) != 0) return c.m <= row(1);
-            const double allowable = masses.Get(row(2), row(3), 0, [&] {
+            if (int(row(0)) != 0) return NotAbove("m", c.m, row(1));
+            return AllowableMassVerdict(c.m, masses.Get(row(2), row(3), 0, [&] {
                 if (vertical) return SliderVerticalAllowableMass(ctx, c);
                 return c.Drive == 1 ? SliderDrive1AllowableMass(ctx, c) : SliderDrive2AllowableMass(ctx, c);
-            });
-            return allowable != -1 && c.m <= allowable;
+            }));
         });
     if (!massOk) return run.code();
     if (!run.Narrow(OverhangFragment(c, c.Mounting), JudgeCode::OverhangLimit)) return run.code();
 
-    // A load factor that cannot be worked out (-1) keeps the row.
     CurveMemo<double> factors;
     const bool factorOk =
         run.ExcludeRows({"Size_DB", "Feed_screw_lead"}, JudgeCode::LoadFactor, [&](const RowView& row) {
-            return factors.Get(row(0), row(1), 0, [&] {
+            return LoadFactorVerdict(factors.Get(row(0), row(1), 0, [&] {
                 return vertical ? SliderVerticalMomentLoadFactor(ctx, c, 1)
                                 : SliderMomentLoadFactor(ctx, c, 1);
-            }) <= 1;
+            }));
         });
     if (!factorOk) return run.code();
     return run.Finish();
 }
 
-int SelectTable(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
+template <class Run> int SelectTable(Run& run, TEngineContext& ctx, const TConditionJudge& c)
 {
     if (c.Use > 1 || c.Mounting > 2) return JudgeCode::DatabaseError;
     if (!run.Narrow(SeriesFragment(c.Series), JudgeCode::SeriesStroke)) return run.code();
@@ -548,28 +847,28 @@ int SelectTable(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
             if (!run.Narrow(OverhangFragment(c, c.Mounting), JudgeCode::OverhangLimit)) return run.code();
             const bool ok = run.ExcludeRows(
                 {"Size_DB", "Feed_screw_lead"}, JudgeCode::LoadFactor, [&](const RowView& row) {
-                    return factors.Get(row(0), row(1), 0, [&] { return TableMomentLoadFactor(ctx, c, 1); }) <=
-                           1;
+                    return LoadFactorVerdict(
+                        factors.Get(row(0), row(1), 0, [&] { return TableMomentLoadFactor(ctx, c, 1); }));
                 });
             if (!ok) return run.code();
             return run.Finish();
         }
         if (!run.Narrow(SpeedFragment(c.V, true), JudgeCode::Speed)) return run.code();
         CurveMemo<double> masses;
-        const bool massOk = run.ExcludeRows({"Motor_type_ID", "m_Max_vertical", "Size_DB", "Feed_screw_lead"},
-                                            JudgeCode::AllowableMass, [&](const RowView& row) {
-                                                if (int(row(0)) != 0) return c.m <= row(1);
-                                                const double allowable = masses.Get(row(2), row(3), 0, [&] {
-                                                    return TableVerticalAllowableMass(ctx, c);
-                                                });
-                                                return allowable != -1 && c.m <= allowable;
-                                            });
+        const bool massOk =
+            run.ExcludeRows({"Motor_type_ID", "m_Max_vertical", "Size_DB", "Feed_screw_lead"},
+                            JudgeCode::AllowableMass, [&](const RowView& row) {
+                                if (int(row(0)) != 0) return NotAbove("m", c.m, row(1));
+                                return AllowableMassVerdict(c.m, masses.Get(row(2), row(3), 0, [&] {
+                                    return TableVerticalAllowableMass(ctx, c);
+                                }));
+                            });
         if (!massOk) return run.code();
         if (!run.Narrow(OverhangFragment(c, 2), JudgeCode::OverhangLimit)) return run.code();
         const bool ok = run.ExcludeRows(
             {"Size_DB", "Feed_screw_lead"}, JudgeCode::VerticalLoadFactor, [&](const RowView& row) {
-                return factors.Get(row(0), row(1), 0,
-                                   [&] { return TableVerticalMomentLoadFactor(ctx, c, 1); }) <= 1;
+                return LoadFactorVerdict(
+                    factors.Get(row(0), row(1), 0, [&] { return TableVerticalMomentLoadFactor(ctx, c, 1); }));
             });
         if (!ok) return run.code();
         return run.Finish();
@@ -580,7 +879,8 @@ int SelectTable(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
     const bool forceOk =
         run.ExcludeRows({"F_Min", "F_Max_1", "F_Max_2", "w_Table"}, forceCode, [&](const RowView& row) {
             const double required = TableRequiredPushingForce(ctx, c);
-            return required >= row(0) && TableMaxPushingForce(ctx, c) >= required;
+            if (!(required >= row(0))) return NotBelow("F", required, row(0));
+            return NotAbove("F", required, TableMaxPushingForce(ctx, c));
         });
     if (!forceOk) return run.code();
     if (!run.Narrow(AccelFragment(c.a1), JudgeCode::Acceleration)) return run.code();
@@ -589,18 +889,25 @@ int SelectTable(FilterRun& run, TEngineContext& ctx, const TConditionJudge& c)
     return run.Finish();
 }
 
+// The chain of the conditions' series on a run whose rows are already limited
+// to the standard stroke (and the model number, where given).
+template <class Run> int RunChain(Run& run, const TConditionJudge& c)
+{
+    if (const int code = run.Temperature(c.Temperature); code != JudgeCode::Ok) return code;
+
+    TEngineContext& ctx = run.Context();
+    if (c.Series == QLatin1String("QDR")) return SelectRod(run, ctx, c);
+    if (c.Series == QLatin1String("QDS")) return SelectSlider(run, ctx, c);
+    if (c.Series == QLatin1String("QDT")) return SelectTable(run, ctx, c);
+    return JudgeCode::DatabaseError;
+}
+
 int Select(TEngineContext& ctx, const TConditionJudge& c, QString& filter, const QString& modelNo)
 {
     FilterRun run(ctx, filter);
     if (!modelNo.isEmpty()) run.Append(ModelFragment(modelNo));
     run.Append(StrokeFragment(c.StrokeStd));
-
-    if (const int code = CheckTemperature(ctx, c.Temperature); code != JudgeCode::Ok) return code;
-
-    if (c.Series == QLatin1String("QDR")) return SelectRod(run, ctx, c);
-    if (c.Series == QLatin1String("QDS")) return SelectSlider(run, ctx, c);
-    if (c.Series == QLatin1String("QDT")) return SelectTable(run, ctx, c);
-    return JudgeCode::DatabaseError;
+    return RunChain(run, c);
 }
 
 int Check(TEngineContext& ctx, const TConditionJudge& c, const QString& modelNo)
@@ -609,7 +916,7 @@ int Check(TEngineContext& ctx, const TConditionJudge& c, const QString& modelNo)
     FilterRun run(ctx, filter);
     run.Append(ModelFragment(modelNo));
 
-    if (const int code = CheckTemperature(ctx, c.Temperature); code != JudgeCode::Ok) return code;
+    if (const int code = run.Temperature(c.Temperature); code != JudgeCode::Ok) return code;
 
     if (c.TypeID == 1) {
         if (c.Guide == 1 && c.Mounting == 0 && !run.Narrow(RodStrokeFragment(c), CheckCode::RodStroke))
@@ -645,6 +952,68 @@ int CheckModel(TEngineContext& ctx, TConditionJudge c, const QString& modelNo)
     if (ctx.QueryFailed()) code = CheckCode::DatabaseError;
     if (code != CheckCode::Ok) ctx.QueryResult.close();
     return code;
+}
+
+} // namespace sizing
+
+namespace sizing {
+
+TActuatorCatalogue* EngineCatalogue(TEngineContext& ctx, std::unique_ptr<TActuatorCatalogue>& own)
+{
+    TActuatorCatalogue* catalogue = ctx.Catalogue;
+    if (!catalogue) {
+        own = std::make_unique<TActuatorCatalogue>(ctx.DM);
+        catalogue = own.get();
+    }
+    if (!catalogue->Ensure()) {
+        if (ctx.QueryFailure.isEmpty()) ctx.QueryFailure = catalogue->failure();
+        return nullptr;
+    }
+    return catalogue;
+}
+
+TCatalogueSelection SelectFromCatalogue(TEngineContext& ctx, const TConditionJudge& c)
+{
+    ctx.ClearQueryFailure();
+    TCatalogueSelection answer;
+    std::unique_ptr<TActuatorCatalogue> own;
+    const TActuatorCatalogue* catalogue = EngineCatalogue(ctx, own);
+    if (!catalogue) {
+        answer.Code = JudgeCode::DatabaseError;
+        return answer;
+    }
+    MemoryRun run(ctx, *catalogue, catalogue->RowsOf(c.Series, SqlValue(c.StrokeStd)));
+    answer.Code = RunChain(run, c);
+    if (run.Context().QueryFailed()) {
+        ctx.QueryFailure = run.Context().QueryFailure;
+        answer.Code = JudgeCode::DatabaseError;
+    }
+    if (answer.Code != JudgeCode::Ok) return answer;
+    const DataTable& rows = catalogue->Rows();
+    const int id = catalogue->ColumnIndex("ID");
+    const int model = catalogue->ColumnIndex("Model_No");
+    for (int r : run.Rows()) {
+        answer.IDs.append(rows.value(r, id).toLongLong());
+        answer.ModelNos.append(rows.value(r, model).toString());
+    }
+    return answer;
+}
+
+TRowJudgement JudgeCatalogueRow(TEngineContext& ctx, const TActuatorCatalogue& catalogue,
+                                const TConditionJudge& c, int row)
+{
+    MemoryRun run(ctx, catalogue, {row}, true);
+    TRowJudgement j;
+    j.Code = RunChain(run, c);
+    if (run.Context().QueryFailed()) {
+        if (ctx.QueryFailure.isEmpty()) ctx.QueryFailure = run.Context().QueryFailure;
+        j.Code = JudgeCode::DatabaseError;
+        return j;
+    }
+    if (j.Code != JudgeCode::Ok) {
+        if (const TCheckFailure* f = run.FailureOf(row)) j.Failure = *f;
+    }
+    return j;
 }
 
 } // namespace sizing

@@ -1,5 +1,6 @@
 #include "sizing/core/BaseClass.h"
 
+#include "sizing/actuator/ActuatorCatalogue.h"
 #include "sizing/actuator/Curves.h"
 #include "sizing/core/DM.h"
 #include "sizing/core/IniFile.h"
@@ -19,8 +20,9 @@ double startPointModulus = 0.8;
 double startSelectModulus = 0.6;
 } // namespace
 
-const std::array<const char*, 10> LanguageEnabledOrder = {
-    "Chinese", "English", "German", "Italian", "Japanese", "Korean", "French", "Portuguese", "Spanish", "Russian"};
+const std::array<const char*, 10> LanguageEnabledOrder = {"Chinese",  "English", "German", "Italian",
+                                                          "Japanese", "Korean",  "French", "Portuguese",
+                                                          "Spanish",  "Russian"};
 
 TBaseClass* BaseClass()
 {
@@ -83,6 +85,7 @@ std::expected<std::unique_ptr<TBaseClass>, QString> TBaseClass::Create(TDM& dm)
         return std::unexpected(QStringLiteral("The language file %1 lacks the message %2.")
                                    .arg(base->m_lan->filePath(), missing.join(", ")));
     base->m_curves = std::make_unique<TCurveReader>(dm);
+    base->m_catalogue = std::make_unique<TActuatorCatalogue>(dm);
     return base;
 }
 
@@ -142,7 +145,7 @@ int TBaseClass::MotorTypeIndex(const QString& name) const
 
 TEngineContext TBaseClass::Engine()
 {
-    return TEngineContext{m_dm, QueryResult, *m_curves, m_traceSink, {}};
+    return TEngineContext{m_dm, QueryResult, *m_curves, m_traceSink, {}, m_catalogue.get()};
 }
 
 void TBaseClass::ShowTrace(const QStringList& lines) const

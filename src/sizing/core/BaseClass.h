@@ -16,12 +16,13 @@ class TDM;
 class TXMLLan;
 class TUnitManage;
 class TCurveReader;
+class TActuatorCatalogue;
 
 // The application context: the settings of System.ini, the language reader,
 // the unit manager and the shared query result. One exists per process, made
 // by the main window before anything is translated; BaseClass() reaches it.
 class TBaseClass {
-public:
+  public:
     // Reads the settings and opens the language file (the unit tables load at
     // their first use).
     // A language file that cannot be used (missing, not well-formed, lacking a
@@ -70,7 +71,7 @@ public:
     // The language file of a language name in the program folder.
     static QString LanguageFilePath(const QString& language);
 
-private:
+  private:
     explicit TBaseClass(TDM& dm);
     void ReadSettings();
 
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<TXMLLan> m_lan;
     std::unique_ptr<TUnitManage> m_unitManage;
     std::unique_ptr<TCurveReader> m_curves;
+    std::unique_ptr<TActuatorCatalogue> m_catalogue;
     std::function<void(const QStringList&)> m_traceSink;
 };
 
