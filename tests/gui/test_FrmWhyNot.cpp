@@ -185,8 +185,8 @@ TEST_F(FrmWhyNotTest, EveryModelWithItsVerdictFailingValueLimitAndLargestValues)
     TFrmWhyNot dialog(speedCase(), c, DefaultWhyNotUnits());
     const QTableWidget* t = dialog.Table();
     EXPECT_EQ(dialog.Heading()->text(), message("MSGJUDGE4"));
-    EXPECT_TRUE(dialog.Count()->text().contains('1') && dialog.Count()->text().contains('3'))
-        << dialog.Count()->text().toStdString();
+    EXPECT_EQ(dialog.Count()->text(),
+              sizing::BaseClass()->Lan().FormText("FrmWhyNot", "LblCount.Caption").arg(1).arg(3));
     ASSERT_EQ(t->rowCount(), 3);
 
     const int pass = rowOf(t, "QDR32AS-0100"), slow = rowOf(t, "QDR16AS-0100"),
@@ -317,7 +317,7 @@ TEST_F(FrmWhyNotTest, ASeriesWithoutRowsAtTheStrokeSaysSo)
     c.StrokeStd = 450;
     TFrmWhyNot dialog(e, c, DefaultWhyNotUnits());
     EXPECT_EQ(dialog.Table()->rowCount(), 0);
-    EXPECT_TRUE(dialog.Count()->text().contains("450")) << dialog.Count()->text().toStdString();
+    EXPECT_EQ(dialog.Count()->text(), sizing::BaseClass()->Lan().FormText("FrmWhyNot", "NoModels").arg(450));
 }
 
 TEST_F(FrmWhyNotTest, TheWindowFitsTheSmallestScreenAndResizes)
@@ -331,4 +331,122 @@ TEST_F(FrmWhyNotTest, TheWindowFitsTheSmallestScreenAndResizes)
     dialog.resize(500, 340);
     settle();
     EXPECT_LE(dialog.width(), 500);
+}
+
+TEST_F(FrmWhyNotTest, TheConditionScreenOffersWhyNotAfterAResultCodeUntilAConditionChanges)
+{
+    TFrmSelectionActuator* s = open();
+    ASSERT_NE(s, nullptr);
+    auto* whyNot = s->findChild<TSkinButton*>("SkbWhyNot");
+    ASSERT_NE(whyNot, nullptr);
+    EXPECT_FALSE(whyNot->isVisibleTo(s)) << "nothing judged yet";
+
+    // A horizontal rod with 90 kg: no model carries it.
+    type(s, "CBm", "90");
+    clickButton(s, "SkbNext");
+    EXPECT_EQ(TakeNonInteractiveLog(), QStringList{message("MSG001") + ": " + message("MSGJUDGE6")});
+    ASSERT_TRUE(whyNot->isVisibleTo(s));
+
+    // The table of exactly the judged conditions: the code's message, every row
+    // stopped, the work mass the check that stops the rows.
+    bool seen = false;
+    EXPECT_TRUE(onModal([&] { clickButton(s, "SkbWhyNot"); },
+                        [&](QWidget* w) {
+                            auto* d = qobject_cast<TFrmWhyNot*>(w);
+                            ASSERT_NE(d, nullptr);
+                            seen = true;
+                            EXPECT_EQ(d->Heading()->text(), message("MSGJUDGE6"));
+                            const QTableWidget* t = d->Table();
+                            EXPECT_GT(t->rowCount(), 0);
+                            for (int r = 0; r < t->rowCount(); ++r) {
+                                EXPECT_FALSE(cell(t, r, TFrmWhyNot::ColVerdict).contains("Passes")) << r;
+                                EXPECT_FALSE(cell(t, r, TFrmWhyNot::ColValue).isEmpty()) << r;
+                            }
+                        }));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(whyNot->isVisibleTo(s)) << "looking changes nothing";
+
+    // Any change of an input takes it away: a value, the mounting, the type.
+    type(s, "CBm", "80");
+    EXPECT_FALSE(whyNot->isVisibleTo(s));
+    type(s, "CBm", "90");
+    clickButton(s, "SkbNext");
+    TakeNonInteractiveLog();
+    ASSERT_TRUE(whyNot->isVisibleTo(s));
+    auto* mounting = s->findChild<QComboBox*>("CmbMs");
+    QTest::keyClick(mounting, Qt::Key_Down);
+    settle();
+    EXPECT_FALSE(whyNot->isVisibleTo(s));
+
+    // A judgement that finds models takes it away too.
+    type(s, "CBm", "90");
+    QTest::keyClick(mounting, Qt::Key_Up);
+    clickButton(s, "SkbNext");
+    TakeNonInteractiveLog();
+    ASSERT_TRUE(whyNot->isVisibleTo(s));
+    s_flow->BackToConditions();
+    type(s, "CBm", "1");
+    clickButton(s, "SkbNext");
+    EXPECT_EQ(TakeNonInteractiveLog(), QStringList());
+    EXPECT_FALSE(whyNot->isVisibleTo(s));
+}
+
+TEST_F(FrmWhyNotTest, TheSeriesScreenShowsTheListedModelsAsPassingAndWhyNotTheOthers)
+{
+    TFrmSelectionActuator* s = open();
+    ASSERT_NE(s, nullptr);
+    clickButton(s, "SkbNext");
+    ASSERT_EQ(TakeNonInteractiveLog(), QStringList());
+    TFrmActuatorSelection* series = s_flow->Series();
+    ASSERT_NE(series, nullptr);
+    const auto* grid = series->findChild<QTableWidget*>("SGSeries");
+    QSet<QString> listed;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->item(r, 4) && !grid->item(r, 4)->text().isEmpty()) listed << grid->item(r, 4)->text();
+    ASSERT_FALSE(listed.isEmpty());
+
+    bool seen = false;
+    EXPECT_TRUE(onModal([&] { clickButton(series, "SkbWhyNot"); },
+                        [&](QWidget* w) {
+                            auto* d = qobject_cast<TFrmWhyNot*>(w);
+                            ASSERT_NE(d, nullptr);
+                            seen = true;
+                            EXPECT_EQ(d->Heading()->text(), message("MSGJUDGE0"));
+                            const QTableWidget* t = d->Table();
+                            QSet<QString> passing;
+                            int others = 0;
+                            for (int r = 0; r < t->rowCount(); ++r) {
+                                if (cell(t, r, TFrmWhyNot::ColVerdict).contains("Passes"))
+                                    passing << cell(t, r, TFrmWhyNot::ColModel);
+                                else
+                                    ++others;
+                            }
+                            EXPECT_EQ(passing, listed);
+                            EXPECT_GT(others, 0) << "the series has rows that do not do this job";
+                        }));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FrmWhyNotTest, TheTableTakesTheUnitsTheConditionScreenShows)
+{
+    TFrmSelectionActuator* s = open();
+    ASSERT_NE(s, nullptr);
+    const TWhyNotUnits before = WhyNotUnitsOf(s);
+    EXPECT_EQ(before.value("V").Name, DefaultWhyNotUnits().value("V").Name);
+    EXPECT_DOUBLE_EQ(before.value("V").Shown(100), 100);
+
+    const bool freedom = sizing::BaseClass()->UnitFreedom;
+    sizing::BaseClass()->UnitFreedom = true;
+    auto* speed = s->findChild<TSpeedButtonEx*>("SBV");
+    ASSERT_NE(speed, nullptr);
+    speed->NextUnit();
+    settle();
+    sizing::BaseClass()->UnitFreedom = freedom;
+    const TWhyNotUnits after = WhyNotUnitsOf(s);
+    EXPECT_EQ(after.value("V").Name, speed->text().trimmed());
+    EXPECT_NE(after.value("V").Name, before.value("V").Name);
+    EXPECT_DOUBLE_EQ(after.value("V").Shown(100),
+                     TSpeedButtonEx::ValueInShownUnit(*speed->Parameter(), speed->ItemIndex(),
+                                                      speed->DefaultItemIndex(), 100));
+    EXPECT_NE(after.value("V").Shown(100), 100);
 }
