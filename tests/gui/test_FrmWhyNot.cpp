@@ -240,6 +240,9 @@ TEST_F(FrmWhyNotTest, LimitsWithoutValueLowerLimitsAndEndLoadsAreShownForWhatThe
               {{"V", 100, false}}),
         model("C", false, sizing::TCheckFailure{sizing::JudgeCode::RodEndLoad, "m", 882, 400, 2.205, false},
               {{"V", 100, false}}),
+        // A row of the series made for another mounting.
+        model("D", false, sizing::TCheckFailure{sizing::JudgeCode::Speed, "Mounting", 0, 2, NaN, false},
+              {{"V", std::nullopt, false}}),
     };
     sizing::TConditionJudge c;
     TFrmWhyNot dialog(e, c, DefaultWhyNotUnits());
@@ -253,6 +256,13 @@ TEST_F(FrmWhyNotTest, LimitsWithoutValueLowerLimitsAndEndLoadsAreShownForWhatThe
     // The rod-end check compares the work's weight in N, whatever unit the mass is shown in.
     EXPECT_EQ(cell(t, load, TFrmWhyNot::ColValue), "882 N");
     EXPECT_EQ(cell(t, load, TFrmWhyNot::ColLimit), "max. 400 N");
+    // Another mounting is said as such, not as the check that happened to follow it.
+    const int other = rowOf(t, "D");
+    EXPECT_EQ(cell(t, other, TFrmWhyNot::ColVerdict), "Mounting not offered");
+    EXPECT_EQ(cell(t, other, TFrmWhyNot::ColValue), QString::fromUtf8("—"));
+    EXPECT_EQ(cell(t, other, TFrmWhyNot::ColV), QString::fromUtf8("—"));
+    dialog.Table()->sortItems(TFrmWhyNot::ColVerdict, Qt::AscendingOrder);
+    EXPECT_EQ(cell(t, t->rowCount() - 1, TFrmWhyNot::ColModel), "D");
 }
 
 TEST_F(FrmWhyNotTest, ColumnsSortByTheirNumbersAndModelNumbersByTheirSizes)

@@ -407,6 +407,26 @@ void TFrmWhyNot::Fill()
         }
         else {
             const sizing::TCheckFailure& fail = *model.FirstFailure;
+            // A row of another mounting or drive is no candidate at all: said so, greyed, sorted last.
+            if (fail.Quantity == QLatin1String("Mounting") || fail.Quantity == QLatin1String("Drive")) {
+                const bool mounting = fail.Quantity == QLatin1String("Mounting");
+                put(ColVerdict,
+                    mounting ? Text("VerdictMounting", QStringLiteral("Mounting not offered"))
+                             : Text("VerdictDrive", QStringLiteral("Drive not offered")),
+                    mounting ? 200 : 201);
+                for (int c : {ColValue, ColLimit, ColLoadFactor})
+                    put(c, NoValue, std::nullopt);
+                for (int c = ColModel; c <= ColLoadFactor; ++c)
+                    m_table->item(r, c)->setForeground(MutedColour);
+                for (int c = ColV; c < ColumnCount; ++c)
+                    put(c, QString(), std::nullopt);
+                for (const sizing::TLargestValue& largest : model.Largest)
+                    if (const int column = columnOf(largest.Parameter); column >= 0) {
+                        present[column] = true;
+                        put(column, NoValue, std::nullopt)->setForeground(MutedColour);
+                    }
+                continue;
+            }
             // Verdicts sort after the passing rows, grouped by the check.
             put(ColVerdict, VerdictName(fail.Code), 100 + fail.Code);
             // What the compared value is measured in.
