@@ -269,18 +269,18 @@ TEST_F(FrmWhyNotTest, ColumnsSortByTheirNumbersAndModelNumbersByTheirSizes)
 {
     sizing::TSeriesExplanation e;
     e.Code = sizing::JudgeCode::Speed;
-    // Text order would give 1000 < 800 < 95, and QDR100 before QDR25.
+    // Text order would give 1000 < 800 < 95, and QDR100 before QDR25 before QDR3.
     e.Models = {
         model("QDR100", false, sizing::TCheckFailure{4, "V", 900, 800, 1.125, false}, {{"V", 800, false}}),
-        model("QDR25", false, sizing::TCheckFailure{4, "V", 900, 95, 9.47, false}, {{"V", 95, false}}),
         model("QDR3", false, sizing::TCheckFailure{4, "V", 900, NaN, NaN, false},
               {{"V", std::nullopt, false}}),
+        model("QDR25", false, sizing::TCheckFailure{4, "V", 900, 95, 9.47, false}, {{"V", 95, false}}),
         model("QDR50", true, std::nullopt, {{"V", 1000, false}}),
     };
     TFrmWhyNot dialog(e, {}, DefaultWhyNotUnits());
     QTableWidget* t = dialog.Table();
-    // The given order until a title is clicked.
-    EXPECT_EQ(column(t, TFrmWhyNot::ColModel), "QDR100|QDR25|QDR3|QDR50");
+    // Until a title is clicked: the passing models first, then the others in the series' order.
+    EXPECT_EQ(column(t, TFrmWhyNot::ColModel), "QDR50|QDR100|QDR3|QDR25");
 
     t->sortItems(TFrmWhyNot::ColV, Qt::AscendingOrder);
     EXPECT_EQ(column(t, TFrmWhyNot::ColV), "—|95|800|1000");

@@ -39,6 +39,7 @@ namespace {
 constexpr const char* Screen = "FrmWhyNot";
 constexpr int Family = 1; // the actuator screens' parameters
 constexpr int SortRole = Qt::UserRole + 1;
+constexpr int OrderRole = Qt::UserRole + 2; // the row's place in the series' order
 
 const QColor PassBack(226, 243, 229);
 const QColor PassInk(24, 110, 48);
@@ -149,7 +150,7 @@ class TSortItem : public QTableWidgetItem {
         const double x = a.isValid() ? a.toDouble() : lowest;
         const double y = b.isValid() ? b.toDouble() : lowest;
         if (x != y) return x < y;
-        return text() < other.text();
+        return data(OrderRole).toInt() < other.data(OrderRole).toInt();
     }
 };
 
@@ -388,6 +389,7 @@ void TFrmWhyNot::Fill()
         const sizing::TModelExplanation& model = models[r];
         auto put = [&](int column, const QString& text, std::optional<double> key) {
             auto* item = new TSortItem(text, key);
+            item->setData(OrderRole, r);
             item->setTextAlignment(column <= ColVerdict ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
                                                         : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
             if (model.Passes) item->setBackground(PassBack);
@@ -485,8 +487,10 @@ void TFrmWhyNot::Fill()
     for (int c = ColV; c < ColumnCount; ++c)
         m_table->setColumnHidden(c, !present[c]);
 
-    // The given order (by ID) until a title is clicked.
-    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // The models that do the job first, then the others by the check that stops
+    // them (each group in the series' order) until a title is clicked.
+    m_table->sortItems(ColVerdict, Qt::AscendingOrder);
+    m_table->horizontalHeader()->setSortIndicator(ColVerdict, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     m_table->resizeColumnsToContents();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
