@@ -493,6 +493,9 @@ void TFrmWhyNot::Fill()
     m_table->horizontalHeader()->setSortIndicator(ColVerdict, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     m_table->resizeColumnsToContents();
+    // Room for the sort mark beside any title.
+    for (int c = 0; c < ColumnCount; ++c)
+        m_table->setColumnWidth(c, m_table->columnWidth(c) + 14);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     const int headerHeight = m_table->horizontalHeader()->sizeHint().height();
     m_table->horizontalHeader()->setMinimumHeight(headerHeight);
