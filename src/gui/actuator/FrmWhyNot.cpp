@@ -1,28 +1,20 @@
 #include "gui/actuator/FrmWhyNot.h"
 
-#include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/ScreenParts.h"
-#include "gui/core/AppServices.h"
-#include "gui/core/Application.h"
 #include "gui/core/FrmHelp.h"
-#include "gui/core/SkinButton.h"
 #include "gui/core/Theme.h"
 #include "gui/core/TranslateForm.h"
 #include "gui/locale/SpeedButtonEx.h"
-#include "sizing/actuator/EngineContext.h"
 #include "sizing/actuator/ResultCodes.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/XMLLan.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
