@@ -11,6 +11,11 @@
 //   GripperResult  load page -> result page with its chart
 // BM_Floor builds and paints a plain form with as many widgets as the result
 // page, in the same run: what Qt itself needs for a page of that size.
+// BM_SeriesFill refills the series screen (the variants, each with the margin
+// its result page would show) and paints it: /0 the longest list a selection
+// gives on the shipped catalogue (every rod variant at one stroke), /1 the
+// whole slider series, the biggest of the catalogue, as if all of it were
+// suitable. BM_Model, opening one result page, is the yardstick beside it.
 //
 //   build/bench/bench_screens
 #include "BenchProgram.h"
@@ -24,6 +29,8 @@
 #include "gui/gripper/GripperFlow.h"
 #include "gui/gripper/GripperResultPage.h"
 #include "gui/result/FrmResult.h"
+#include "sizing/actuator/SelectionEngine.h"
+#include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +44,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -225,6 +233,61 @@ void BM_Floor(benchmark::State& state)
     ReportTimes(state, times);
 }
 
+// The series screen refilled for the list of argument 0 (see above).
+void BM_SeriesFill(benchmark::State& state)
+{
+    Session& s = session();
+    if (s.app->WorkMode() != wmActuatorSelect) s.shell->SelectMode(wmActuatorSelect);
+    s.New();
+    s.Next();
+    auto* series = s.current<TFrmActuatorSelection>();
+    if (!series) {
+        state.SkipWithError("no series screen");
+        return;
+    }
+    sizing::TBaseClass& base = s.app->Base();
+    sizing::TConditionJudge c;
+    c.Temperature = 25;
+    c.a1 = c.a2 = 1000;
+    QString filter;
+    if (state.range(0) == 0) {
+        c.TypeID = 1;
+        c.Series = "QDR";
+        c.Stroke = c.StrokeStd = 100;
+        c.m = 1;
+        c.V = 100;
+        sizing::TEngineContext ctx = base.Engine();
+        if (sizing::SelectByConditions(ctx, c, filter) != 0) {
+            state.SkipWithError("the selection found nothing");
+            return;
+        }
+    }
+    else {
+        c.TypeID = 2;
+        c.Series = "QDS";
+        c.Stroke = c.StrokeStd = 300;
+        c.Drive = 1;
+        c.m = 2;
+        c.V = 300;
+        c.Lx = c.Ly = c.Lz = 50;
+        filter = " And Series='QDS'";
+    }
+    base.ConditionJudge = c;
+    series->SetSelection(c.Series, filter);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double t = s.timed([series] { series->CBMotor_typeChange(); });
+        times.push_back(t);
+        state.SetIterationTime(t / 1000);
+    }
+    auto* grid = series->findChild<QTableWidget*>("SGSeries");
+    const int rows = grid ? grid->rowCount() - 1 : 0;
+    state.counters["rows"] = rows;
+    s.Check(state, "no margins worked out",
+            grid && rows > 0 && grid->item(1, TFrmActuatorSelection::RateColumn)->text().endsWith('%'));
+    ReportTimes(state, times);
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -243,6 +306,8 @@ BENCHMARK(BM_GripperStep<1>)
     ->Iterations(Runs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesFill)->Arg(0)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesFill)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

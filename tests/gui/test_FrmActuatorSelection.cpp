@@ -6,32 +6,39 @@
 #include "gui/core/Application.h"
 #include "gui/core/Panel.h"
 #include "gui/core/SkinButton.h"
+#include "gui/history/FormStateFile.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
 #include "sizing/core/ProgramFolder.h"
+#include "sizing/history/HistoryText.h"
 #include "sizing/locale/XMLLan.h"
 #include "support/ChooseInList.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace gui;
 
@@ -48,6 +55,7 @@ const char* const ScreenElements = R"xml(<FrmActuatorSelection>
       <Item ItemName="SGSeries.Cells[2,0]" value="Repeatability"/>
       <Item ItemName="SGSeries.Cells[3,0]" value="Motor"/>
       <Item ItemName="SGSeries.Hint" value="Choose a model"/>
+      <Item ItemName="LblRecommend.Caption" value="Pick %1 (%2)"/>
       <Item ItemName="SkbNext.Caption" value="Next"/>
       <MoSpecQDR><Line>QDR rod</Line><Line>Strokes 50 to 400 mm</Line></MoSpecQDR>
       <MoSpecQDS><Line>QDS slider</Line><Line>Belt or ball screw</Line><Line>Linear guide</Line></MoSpecQDS>
@@ -478,4 +486,198 @@ TEST_F(ActuatorSelectionTest, WithoutTheRepeatabilityNamesTheStoredTextShows)
     ASSERT_EQ(grid->rowCount(), int(rows.size()) + 1);
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(cell(grid, int(i) + 1, 2), rows[i].repeatability);
+}
+
+// The margin columns of each listed model are what its result page shows:
+// the highest load factor of its rows, the name of that row, and T in the
+// unit of the page's T button.
+TEST_F(ActuatorSelectionTest, MarginColumnsShowWhatEachResultPageShows)
+{
+    const struct {
+        const char* name;
+        sizing::TConditionJudge conditions;
+    } cases[] = {{"rod", Rod()}, {"slider", Slider()}, {"slide table", Table()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Row> rows;
+        const QString filter = select(c.conditions, rows);
+        TFrmActuatorSelection* screen = open(filter);
+        ASSERT_NE(screen, nullptr);
+        auto* grid = child<QTableWidget>(screen, "SGSeries");
+        ASSERT_EQ(grid->rowCount(), int(rows.size()) + 1);
+        EXPECT_FALSE(grid->isColumnHidden(TFrmActuatorSelection::RateColumn));
+        // The first rows, and the last.
+        QList<int> looked{1, 2, grid->rowCount() - 1};
+        for (int row : looked) {
+            screen = open(filter);
+            const QString model = cell(grid, row, 4);
+            SCOPED_TRACE(model.toStdString());
+            const QString rate = cell(grid, row, TFrmActuatorSelection::RateColumn);
+            const QString item = cell(grid, row, TFrmActuatorSelection::RateRowColumn);
+            const QString t = cell(grid, row, TFrmActuatorSelection::CycleTimeColumn);
+            const QString header = grid->horizontalHeaderItem(TFrmActuatorSelection::CycleTimeColumn)->text();
+            grid->setCurrentCell(row, 0);
+            ASSERT_EQ(screen->ChosenModel(), model);
+            screen->SkbNextClick();
+            auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
+            ASSERT_NE(result, nullptr);
+            ASSERT_EQ(result->ModelNo(), model);
+
+            // The highest load factor the page shows, the first of equal ones.
+            double highest = -1;
+            QString highestText, highestName;
+            for (int n = 1; n <= 9; ++n) {
+                auto* rateField = result->findChild<QLineEdit*>(QString("RetRate%1").arg(n));
+                auto* panel = result->findChild<QWidget*>(QString("PnlRow%1").arg(n));
+                if (!rateField || !panel || !panel->isVisibleTo(result)) continue;
+                const QString shown = rateField->text();
+                if (!shown.endsWith('%')) continue;
+                const double value = shown.chopped(1).toDouble();
+                if (value > highest) {
+                    highest = value;
+                    highestText = shown;
+                    highestName = result->findChild<QLabel*>(QString("LblName%1").arg(n))->text();
+                }
+            }
+            ASSERT_FALSE(highestText.isEmpty());
+            EXPECT_EQ(rate, highestText);
+            EXPECT_EQ(item, highestName);
+            EXPECT_EQ(t, result->findChild<QLineEdit*>("RetT")->text());
+            const QString unit = result->findChild<QAbstractButton*>("SBT")->text();
+            EXPECT_TRUE(header.endsWith("(" + unit + ")")) << header.toStdString();
+        }
+    }
+}
+
+// A click on a title sorts by that column, a second click the other way
+// round; the title row stays, the highlighted model stays highlighted and
+// Next opens it; a refill keeps the order; the history file keeps the six
+// columns it always kept.
+TEST_F(ActuatorSelectionTest, ATitleClickSortsAndTheChosenModelStaysChosen)
+{
+    std::vector<Row> rows;
+    const QString filter = select(Rod(), rows);
+    TFrmActuatorSelection* screen = open(filter);
+    ASSERT_NE(screen, nullptr);
+    auto* grid = child<QTableWidget>(screen, "SGSeries");
+    ASSERT_GT(grid->rowCount(), 4);
+    QHeaderView* header = grid->horizontalHeader();
+    const auto key = [&](int row, int column) {
+        const QVariant v = grid->item(row, column)->data(Qt::UserRole);
+        return v.isValid() ? v.toDouble() : std::numeric_limits<double>::infinity();
+    };
+    const auto clickTitle = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+    };
+    QStringList before = models(grid);
+    const int chosenRow = 3;
+    grid->setCurrentCell(chosenRow, 0);
+    const QString chosen = screen->ChosenModel();
+
+    const struct {
+        int column;
+        int clicks;
+        bool ascending;
+    } cases[] = {
+        {TFrmActuatorSelection::RateColumn, 1, true},
+        {TFrmActuatorSelection::RateColumn, 1, false},
+        {TFrmActuatorSelection::CycleTimeColumn, 1, true},
+        {0, 1, true},
+        {1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        for (int i = 0; i < c.clicks; ++i)
+            clickTitle(c.column);
+        EXPECT_EQ(screen->SortColumn(), c.column);
+        EXPECT_EQ(header->sortIndicatorSection(), c.column);
+        EXPECT_EQ(header->sortIndicatorOrder(), c.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        for (int r = 2; r < grid->rowCount(); ++r)
+            if (c.ascending)
+                EXPECT_LE(key(r - 1, c.column), key(r, c.column)) << r;
+            else
+                EXPECT_GE(key(r - 1, c.column), key(r, c.column)) << r;
+        // The same rows, whole: every model keeps its own cells.
+        QStringList now = models(grid);
+        EXPECT_EQ(QSet<QString>(now.begin(), now.end()), QSet<QString>(before.begin(), before.end()));
+        for (int r = 1; r < grid->rowCount(); ++r) {
+            const auto it = std::find_if(rows.begin(), rows.end(),
+                                         [&](const Row& x) { return x.model == cell(grid, r, 4); });
+            ASSERT_NE(it, rows.end());
+            EXPECT_EQ(cell(grid, r, 0), QString::number(it->size));
+            EXPECT_EQ(cell(grid, r, 5), QString::number(it->motor));
+        }
+        EXPECT_TRUE(grid->isRowHidden(0));
+        EXPECT_EQ(cell(grid, 0, 0), "Size");
+        EXPECT_EQ(screen->ChosenModel(), chosen);
+    }
+
+    // Narrowing by motor type keeps the order.
+    testsupport::ChooseInList(child<QComboBox>(screen, "CBMotor_type"), sizing::MotorTypeNames()[0]);
+    for (int r = 2; r < grid->rowCount(); ++r)
+        EXPECT_GE(key(r - 1, 1), key(r, 1));
+
+    // The history form: six columns, as before.
+    const sizing::THistoryText text = WriteFormState({THistoryScreen{screen, screen->SavableControls()}});
+    const QString lines = QString::fromUtf8(text.ToBytes());
+    EXPECT_TRUE(lines.contains("SGSeries.ColCount=6\r\n")) << lines.toStdString();
+    EXPECT_FALSE(lines.contains("SGSeries.Cells[6,"));
+    // Brought back, the six columns leave the margin columns and their titles in place.
+    const THistoryRestoreResult restored = RestoreFormState(text, {screen, screen->SavableControls()});
+    EXPECT_TRUE(restored.error.isEmpty()) << restored.error.toStdString();
+    EXPECT_EQ(grid->columnCount(), TFrmActuatorSelection::CycleTimeColumn + 1);
+    EXPECT_EQ(cell(grid, 0, TFrmActuatorSelection::RateColumn), "Max. load factor");
+
+    // Next opens the highlighted model of the sorted list.
+    grid->setCurrentCell(2, 0);
+    const QString second = cell(grid, 2, 4);
+    QTest::mouseClick(child<TSkinButton>(screen, "SkbNext"), Qt::LeftButton);
+    auto* result = qobject_cast<TFrmResult*>(host->CurrentScreen());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ModelNo(), second);
+}
+
+// The smallest size, then the lowest highest load factor of that size: marked
+// in the list (bold, with a mark) and named under it.
+TEST_F(ActuatorSelectionTest, TheRecommendedModelIsMarkedAndNamed)
+{
+    for (const sizing::TConditionJudge& c : {Rod(), Slider(), Table()}) {
+        SCOPED_TRACE(c.Series.toStdString());
+        std::vector<Row> rows;
+        const QString filter = select(c, rows);
+        TFrmActuatorSelection* screen = open(filter);
+        ASSERT_NE(screen, nullptr);
+        auto* grid = child<QTableWidget>(screen, "SGSeries");
+        int expected = -1;
+        for (int r = 1; r < grid->rowCount(); ++r) {
+            if (expected < 0) {
+                expected = r;
+                continue;
+            }
+            const int size = cell(grid, r, 0).toInt(), bestSize = cell(grid, expected, 0).toInt();
+            const double rate = cell(grid, r, 6).chopped(1).toDouble();
+            const double bestRate = cell(grid, expected, 6).chopped(1).toDouble();
+            if (size < bestSize || (size == bestSize && rate < bestRate)) expected = r;
+        }
+        ASSERT_GT(expected, 0);
+        const QString model = cell(grid, expected, 4);
+        EXPECT_EQ(screen->RecommendedModel(), model);
+        for (int r = 1; r < grid->rowCount(); ++r) {
+            EXPECT_EQ(grid->item(r, 0)->font().bold(), r == expected) << r;
+            EXPECT_EQ(grid->item(r, 0)->icon().isNull(), r != expected) << r;
+        }
+        auto* line = child<QLabel>(screen, "LblRecommend");
+        EXPECT_TRUE(line->isVisible());
+        const QString format = base()->Lan().FormText("FrmActuatorSelection", "LblRecommend.Caption");
+        ASSERT_TRUE(format.contains("%1"));
+        EXPECT_EQ(line->text(), format.arg(model, cell(grid, expected, 6)));
+
+        // Sorted another way, the same model keeps its mark.
+        screen->SortVariants(TFrmActuatorSelection::RateColumn, Qt::DescendingOrder);
+        for (int r = 1; r < grid->rowCount(); ++r)
+            EXPECT_EQ(grid->item(r, 0)->font().bold(), cell(grid, r, 4) == model) << r;
+        screen->SortVariants(-1);
+    }
 }

@@ -9,6 +9,7 @@
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/result/FrmResult.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/Curves.h"
 #include "sizing/actuator/EngineContext.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
@@ -19,18 +20,26 @@
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -588,6 +597,8 @@ TEST_F(FrmSelectionActuatorTest, AStatementThatFailsEndsNextWithTheQueryMessage)
             child<QLineEdit>("REModel_No")->setText(base().QueryResult.asString("Model_No"));
         }
         TColumnChange gone("ALTER TABLE Exp RENAME TO ExpGone", "ALTER TABLE ExpGone RENAME TO Exp");
+        // Curves an earlier screen read are kept in memory: they must be read again.
+        base().Curves().DropCache();
         TakeNonInteractiveLog();
         clickNext();
         EXPECT_EQ(TakeNonInteractiveLog(),
@@ -647,7 +658,8 @@ TEST_F(FrmSelectionActuatorTest, CheckModeChecksTheModelNumber)
     EXPECT_EQ(base().HelpTopic, "5-1-1.htm");
     EXPECT_TRUE(shown("PnlModel_No"));
     auto* modelNo = child<QLineEdit>("REModel_No");
-    EXPECT_TRUE(modelNo->isReadOnly());
+    // Typed or pasted as well as picked.
+    EXPECT_FALSE(modelNo->isReadOnly());
 
     // No model number: said, and no engine run.
     clickNext();
@@ -819,4 +831,175 @@ TEST_F(FrmSelectionActuatorTest, CancelGoesBackToTheMainPage)
     EXPECT_EQ(page(), TWorkHost::TPage::Main);
     EXPECT_EQ(base().HelpTopic, "3.htm");
     EXPECT_TRUE(screen->isHidden());
+}
+
+// Check mode: the model number is typed (completed from the model numbers of
+// the chosen type and series, in any case, by any part), pasted (the spaces
+// and line breaks around it go), or picked with "..."; a number the catalogue
+// lacks for the type and series is refused at Next with its name, and leaving
+// the field never changes what was typed.
+class CheckModelNumberTest : public FrmSelectionActuatorTest {
+  protected:
+    QLineEdit* field() const { return child<QLineEdit>("REModel_No"); }
+    // A rod model at stroke 100, step motor, size 16, as the catalogue writes it.
+    QString rodModel() const
+    {
+        EXPECT_TRUE(base().ExecuteQuery("Select Model_No From Actuator where Series='QDR' And Size_DB=16 "
+                                        "And Stroke=100 And Motor_type_ID=0 order by Model_No"));
+        return base().QueryResult.asString("Model_No");
+    }
+    QStringList catalogue(int type, const char* series) const
+    {
+        QStringList models;
+        EXPECT_TRUE(base().ExecuteQuery(
+            QString(
+                "Select DISTINCT Model_No From Actuator where TypeID=%1 And Series='%2' order by Model_No")
+                .arg(type)
+                .arg(series)));
+        for (base().QueryResult.first(); !base().QueryResult.eof(); base().QueryResult.next())
+            models << base().QueryResult.asString("Model_No");
+        return models;
+    }
+    void openRod()
+    {
+        open(wmActuatorCalculat);
+        focusWindow();
+        type("CBStroke", "100");
+    }
+    QString refusal(const QString& model) const
+    {
+        return child<QLabel>("LblModel_No")->text() + ": " +
+               base().Lan().MessageText("MSGUNKNOWNMODEL").arg(model);
+    }
+    void expectResultFor(const QString& model) const
+    {
+        EXPECT_EQ(TakeNonInteractiveLog(), QStringList{});
+        ASSERT_EQ(page(), TWorkHost::TPage::Result);
+        auto* result = qobject_cast<TFrmResult*>(host()->CurrentScreen());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->ModelNo(), model);
+    }
+};
+
+TEST_F(CheckModelNumberTest, CompletionOffersTheModelsOfTheChosenTypeAndSeries)
+{
+    openRod();
+    EXPECT_EQ(screen->CompletionModels(), catalogue(1, "QDR"));
+    click("ImgQdt");
+    EXPECT_EQ(screen->CompletionModels(), catalogue(3, "QDT"));
+    click("ImgQdr");
+
+    // Any part, any case: every offer contains what was typed.
+    const QString model = rodModel();
+    const QString part = model.mid(3, 6).toLower();
+    field()->setFocus();
+    QTest::keyClicks(field(), part);
+    settle();
+    QCompleter* completer = field()->completer();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(completer->popup()->isVisible());
+    const int offered = completer->completionModel()->rowCount();
+    EXPECT_GT(offered, 1);
+    for (int i = 0; i < offered; ++i)
+        EXPECT_TRUE(
+            completer->completionModel()->index(i, 0).data().toString().contains(part, Qt::CaseInsensitive));
+
+    // Leaving the field keeps the text as typed.
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+    box("CBTemperature")->setFocus();
+    settle();
+    EXPECT_EQ(field()->text(), part);
+
+    // Chosen from the offers, it goes on.
+    field()->setFocus();
+    field()->clear();
+    QTest::keyClicks(field(), model.left(model.size() - 2));
+    settle();
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(field()->text(), model);
+    clickNext();
+    expectResultFor(model);
+}
+
+TEST_F(CheckModelNumberTest, TypedOrPastedNumbersAreTakenAndUnknownOnesRefused)
+{
+    const QString model = rodModel();
+    ASSERT_FALSE(model.isEmpty());
+    const QString slider = catalogue(2, "QDS").value(0);
+    const struct {
+        const char* name;
+        QString entered;
+        bool paste;
+        QString opened;  // the result page's model; empty: refused
+        QString refused; // the name the message gives
+    } cases[] = {
+        {"typed", model, false, model, {}},
+        {"typed in small letters", model.toLower(), false, model, {}},
+        {"pasted with spaces and line breaks", "  \n" + model + " \r\n", true, model, {}},
+        {"not in the catalogue", "QDR99XX-0100-Z", false, {}, "QDR99XX-0100-Z"},
+        {"pasted, not in the catalogue", " QDR16XX-9999 \n", true, {}, "QDR16XX-9999"},
+        {"a model of another series", slider, false, {}, slider},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openRod();
+        field()->setFocus();
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.entered);
+            field()->paste();
+        }
+        else {
+            QTest::keyClicks(field(), c.entered);
+        }
+        settle();
+        if (QWidget* popup = field()->completer()->popup(); popup->isVisible())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_EQ(field()->text(), c.entered.trimmed());
+        TakeNonInteractiveLog();
+        clickNext();
+        if (!c.opened.isEmpty()) {
+            expectResultFor(c.opened);
+            // The field (and so the history file) holds the catalogue's spelling.
+            EXPECT_EQ(field()->text(), c.opened);
+            continue;
+        }
+        EXPECT_EQ(TakeNonInteractiveLog(), QStringList{refusal(c.refused)});
+        EXPECT_EQ(page(), TWorkHost::TPage::Work);
+        EXPECT_EQ(field()->text(), c.entered.trimmed());
+    }
+}
+
+TEST_F(CheckModelNumberTest, ThePickerStillFillsTheFieldAndStrokeChangesClearIt)
+{
+    openRod();
+    QString picked;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!picker) return;
+        auto* grid = picker->findChild<QTableWidget*>("SGSeries");
+        if (grid && grid->rowCount() > 1) {
+            grid->setCurrentCell(1, 0);
+            picked = grid->item(1, 0)->text();
+        }
+        picker->findChild<QPushButton*>("BtnOk")->click();
+    });
+    child<QToolButton>("SBModel_No")->click();
+    settle();
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(field()->text(), picked);
+    // A picked model is one of the catalogue's: Next takes it to the engine.
+    TakeNonInteractiveLog();
+    clickNext();
+    const QStringList log = TakeNonInteractiveLog();
+    EXPECT_FALSE(log.contains(refusal(picked)));
+
+    // A new stroke empties the field, typed or picked.
+    openRod();
+    field()->setFocus();
+    QTest::keyClicks(field(), rodModel());
+    type("CBStroke", "150");
+    EXPECT_EQ(field()->text(), "");
 }

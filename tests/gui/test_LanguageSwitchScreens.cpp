@@ -326,6 +326,46 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
     conditions->SkbNextClick();
     auto* series = qobject_cast<TFrmActuatorSelection*>(s_shell->CurrentWorkScreen());
     expectTranslated(series, "series list", 3);
+    {
+        // The margin titles, the limiting item and the recommendation are the
+        // language's texts, filled in at run time.
+        const QString form = QStringLiteral("FrmActuatorSelection");
+        auto* grid = series->findChild<QTableWidget*>("SGSeries");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->rowCount(), 1);
+        for (int c : {TFrmActuatorSelection::RateColumn, TFrmActuatorSelection::RateRowColumn,
+                      TFrmActuatorSelection::CycleTimeColumn}) {
+            const QString key = QStringLiteral("SGSeries.Cells[%1,0]").arg(c);
+            EXPECT_NE(current().FormText(form, key), s_english->FormText(form, key)) << key.toStdString();
+            EXPECT_TRUE(grid->horizontalHeaderItem(c)->text().startsWith(current().FormText(form, key)))
+                << key.toStdString();
+        }
+        // No cell of the list is cut off.
+        QFont bold = grid->font();
+        bold.setBold(true);
+        const QFontMetrics cellMetrics(bold);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            for (int r = 1; !grid->isColumnHidden(c) && r < grid->rowCount(); ++r)
+                EXPECT_LE(cellMetrics.horizontalAdvance(grid->item(r, c)->text()) + 8, grid->columnWidth(c))
+                    << "SGSeries " << c << "," << r << " \"" << grid->item(r, c)->text().toStdString()
+                    << "\"";
+        const QString item = grid->item(1, TFrmActuatorSelection::RateRowColumn)->text();
+        QStringList names, englishNames;
+        for (int n = 1; n <= 9; ++n) {
+            names << current().FormText("FrmResult", QStringLiteral("LblName%1.Caption").arg(n));
+            englishNames << s_english->FormText("FrmResult", QStringLiteral("LblName%1.Caption").arg(n));
+        }
+        EXPECT_TRUE(names.contains(item)) << item.toStdString();
+        EXPECT_FALSE(englishNames.contains(item)) << item.toStdString();
+        auto* line = series->findChild<QLabel*>("LblRecommend");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        const QString format = current().FormText(form, "LblRecommend.Caption");
+        ASSERT_FALSE(series->RecommendedModel().isEmpty());
+        EXPECT_NE(format, s_english->FormText(form, "LblRecommend.Caption"));
+        EXPECT_TRUE(line->text().startsWith(format.left(format.indexOf("%1")) + series->RecommendedModel()))
+            << line->text().toStdString();
+    }
     EXPECT_TRUE(onModal(
         [&] { Q_EMIT series->findChild<TSkinButton*>("SkbWhyNot")->clicked(); },
         [&](QWidget* w) {

@@ -123,6 +123,20 @@ class Applications {
     std::mt19937 m_random;
 };
 
+// A plain horizontal rod application most rods of the series carry.
+TConditionJudge RodApplication()
+{
+    TConditionJudge c;
+    c.TypeID = 1;
+    c.Series = "QDR";
+    c.Temperature = 25;
+    c.Stroke = c.StrokeStd = 100;
+    c.V = 200;
+    c.m = 5;
+    c.a1 = c.a2 = 3000;
+    return c;
+}
+
 class CatalogueSelectionTest : public ::testing::Test {
   protected:
     void SetUp() override { Open(testsupport::programDir()); }
@@ -134,6 +148,15 @@ class CatalogueSelectionTest : public ::testing::Test {
         ASSERT_TRUE(dm->Connect().has_value());
         curves = std::make_unique<TCurveReader>(*dm);
         catalogue = std::make_unique<TActuatorCatalogue>(*dm);
+    }
+
+    // A copy of the shipped database the test may change.
+    void OpenCopy(const QTemporaryDir& dir)
+    {
+        const QString copy = dir.filePath("KRVData.db");
+        ASSERT_TRUE(QFile::copy(testsupport::programDir() + "/data/KRVData.db", copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        Open(testsupport::programDir(), copy);
     }
 
     TEngineContext ctx() { return TEngineContext{*dm, result, *curves, {}, {}, catalogue.get()}; }
@@ -192,14 +215,7 @@ TEST_F(CatalogueSelectionTest, RandomApplicationsGetTheStatementsAnswers)
 
 TEST_F(CatalogueSelectionTest, TheModelNumbersFollowTheRows)
 {
-    TConditionJudge c;
-    c.TypeID = 1;
-    c.Series = "QDR";
-    c.Temperature = 25;
-    c.Stroke = c.StrokeStd = 100;
-    c.V = 200;
-    c.m = 5;
-    c.a1 = c.a2 = 3000;
+    const TConditionJudge c = RodApplication();
     TEngineContext e = ctx();
     const TCatalogueSelection s = SelectFromCatalogue(e, c);
     ASSERT_EQ(s.Code, 0);
@@ -219,18 +235,8 @@ TEST_F(CatalogueSelectionTest, TheModelNumbersFollowTheRows)
 TEST_F(CatalogueSelectionTest, AReconnectReadsTheCatalogueAgain)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath("KRVData.db");
-    ASSERT_TRUE(QFile::copy(testsupport::programDir() + "/data/KRVData.db", copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    Open(testsupport::programDir(), copy);
-    TConditionJudge c;
-    c.TypeID = 1;
-    c.Series = "QDR";
-    c.Temperature = 25;
-    c.Stroke = c.StrokeStd = 100;
-    c.V = 200;
-    c.m = 5;
-    c.a1 = c.a2 = 3000;
+    OpenCopy(dir);
+    const TConditionJudge c = RodApplication();
     TEngineContext e = ctx();
     const int before = int(SelectFromCatalogue(e, c).IDs.size());
     ASSERT_GT(before, 1);
@@ -247,23 +253,13 @@ TEST_F(CatalogueSelectionTest, AReconnectReadsTheCatalogueAgain)
 TEST_F(CatalogueSelectionTest, AMissingColumnEndsWithTheDatabaseCode)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath("KRVData.db");
-    ASSERT_TRUE(QFile::copy(testsupport::programDir() + "/data/KRVData.db", copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    Open(testsupport::programDir(), copy);
+    OpenCopy(dir);
     DataTable none;
     ASSERT_TRUE(dm->RunCommand("Alter Table Actuator Drop Column V_Max_horizontal", none))
         << dm->lastError().toStdString();
     dm->Close();
     ASSERT_TRUE(dm->Connect().has_value());
-    TConditionJudge c;
-    c.TypeID = 1;
-    c.Series = "QDR";
-    c.Temperature = 25;
-    c.Stroke = c.StrokeStd = 100;
-    c.V = 200;
-    c.m = 5;
-    c.a1 = c.a2 = 3000;
+    const TConditionJudge c = RodApplication();
     TEngineContext e = ctx();
     const TCatalogueSelection s = SelectFromCatalogue(e, c);
     EXPECT_EQ(s.Code, JudgeCode::DatabaseError);

@@ -9,22 +9,31 @@
 #include "gui/core/SkinButton.h"
 #include "gui/core/TranslateForm.h"
 #include "gui/locale/FormState.h"
+#include "gui/result/ResultRowsTable.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
 #include "sizing/actuator/ActuatorQuery.h"
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/DataTable.h"
+#include "sizing/core/NumberText.h"
 #include "sizing/locale/XMLLan.h"
+#include "sizing/result/CandidateMargins.h"
+#include "sizing/result/ResultUnits.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPolygonF>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace gui {
 
@@ -32,7 +41,33 @@ namespace {
 
 constexpr int ModelColumn = 4;
 constexpr int MotorIdColumn = 5;
-constexpr int GridColumns = 6;
+constexpr int GridColumns = 9;
+// What a history file keeps of the grid: the columns up to the motor type number.
+constexpr int HistoryColumns = 6;
+// The number a numeric cell sorts by.
+constexpr int SortRole = Qt::UserRole;
+
+const char* const RecommendationDesign =
+    "Recommended: %1 \u2014 the smallest size, and the lowest highest load factor of that size (%2)";
+
+// The mark of the recommended row: a small filled star.
+QIcon recommendedIcon()
+{
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 2.8 : 6.6;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(7 + radius * std::cos(angle), 7 + radius * std::sin(angle));
+    }
+    p.setPen(QPen(QColor(0x9a, 0x6a, 0x00), 1));
+    p.setBrush(QColor(0xf2, 0xb5, 0x1d));
+    p.drawPolygon(star);
+    return QIcon(pm);
+}
 
 // A picture that fits its box and keeps its proportions.
 class TScaledPicture : public QLabel {
@@ -107,7 +142,7 @@ void TFrmActuatorSelection::BuildScreen()
     // Left: what was chosen on the condition screen.
     auto* left = new QVBoxLayout;
     left->setSpacing(12);
-    columns->addLayout(left, 3);
+    columns->addLayout(left, 2);
     auto pictureCard = [&](const char* cardName, const char* pictureName, const char* labelName,
                            QLabel*& picture, QLabel*& caption) {
         QFrame* box = MakeCard(this, cardName);
@@ -126,9 +161,9 @@ void TFrmActuatorSelection::BuildScreen()
     pictureCard("PnlType", "ImgType", "LabType", m_imgType, m_labType);
     pictureCard("PnlMs", "ImgMs", "LabMs", m_imgMs, m_labMs);
 
-    // Middle: series, motor-type filter and the variants.
+    // Middle, the widest: series, motor-type filter and the variants with their margins.
     QFrame* middleCard = MakeCard(this, "PnlSeries");
-    columns->addWidget(middleCard, 5);
+    columns->addWidget(middleCard, 10);
     auto* middle = new QVBoxLayout(middleCard);
     middle->setContentsMargins(12, 10, 12, 12);
     middle->setSpacing(8);
@@ -182,17 +217,35 @@ void TFrmActuatorSelection::BuildScreen()
         m_sgSeries->setColumnWidth(c, ColumnWidths[c]);
     m_sgSeries->horizontalHeader()->setStretchLastSection(false);
     m_sgSeries->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    for (int c = 0; c < 3; ++c)
+        m_sgSeries->setColumnWidth(RateColumn + c, MarginWidths[c]);
+    m_sgSeries->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
+    m_sgSeries->horizontalHeader()->setStretchLastSection(true);
     m_sgSeries->setColumnHidden(ModelColumn, true);
     m_sgSeries->setColumnHidden(MotorIdColumn, true);
-    const char* const titles[GridColumns] = {"Size", "Lead (mm)", "Repeatability", "Motor type", "", ""};
+    m_sgSeries->setProperty("HistoryColumns", HistoryColumns);
+    const char* const titles[GridColumns] = {"Size", "Lead (mm)",        "Repeatability", "Motor type",  "",
+                                             "",     "Max. load factor", "Limiting item", "Cycle time T"};
     for (int c = 0; c < GridColumns; ++c)
         m_sgSeries->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(titles[c])));
     m_sgSeries->setRowHidden(0, true);
+    m_sgSeries->horizontalHeader()->setSectionsClickable(true);
+    // A long title breaks onto a second line rather than widen its column.
+    m_sgSeries->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
+    m_sgSeries->horizontalHeader()->setSortIndicatorShown(false);
     middle->addWidget(m_sgSeries, 1);
+
+    m_lblRecommend = new QLabel(middleCard);
+    m_lblRecommend->setObjectName("LblRecommend");
+    m_lblRecommend->setWordWrap(true);
+    m_lblRecommend->setText(QString::fromUtf8(RecommendationDesign));
+    m_lblRecommend->hide();
+    middle->addWidget(m_lblRecommend);
 
     // Right: the series' main data (MoSpec).
     QFrame* specCard = MakeCard(this, "PnlSpec");
-    columns->addWidget(specCard, 4);
+    columns->addWidget(specCard, 3);
     auto* specBox = new QVBoxLayout(specCard);
     specBox->setContentsMargins(12, 10, 12, 12);
     specBox->setSpacing(8);
@@ -229,6 +282,8 @@ void TFrmActuatorSelection::BuildScreen()
     connect(m_sgSeries, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (row > 0 && row == m_sgSeries->currentRow()) SkbNextClick();
     });
+    connect(m_sgSeries->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFrmActuatorSelection::HeaderClicked);
 }
 
 void TFrmActuatorSelection::Translate()
@@ -249,11 +304,52 @@ void TFrmActuatorSelection::SyncHeader()
     QStringList titles;
     for (int c = 0; c < GridColumns; ++c)
         titles << (m_sgSeries->item(0, c) ? m_sgSeries->item(0, c)->text() : QString());
+    // T is shown in the unit the result page shows it in.
+    sizing::TBaseClass* base = &m_app.Base();
+    if (const auto unit = sizing::BoundUnit(base->UnitManage(), base->DefaultSchemeID,
+                                            sizing::TimeBinding(sizing::TTimeField::T));
+        unit && unit->Shown())
+        if (const QString caption = sizing::UnitCaption(*unit->Shown(), &base->Lan()); !caption.isEmpty())
+            titles[CycleTimeColumn] += " (" + caption + ")";
     m_sgSeries->setHorizontalHeaderLabels(titles);
-    // The design widths, or what a longer title needs.
-    const QFontMetrics fm(m_sgSeries->horizontalHeader()->font());
-    for (int c = 0; c < 3; ++c)
-        m_sgSeries->setColumnWidth(c, std::max(ColumnWidths[c], fm.horizontalAdvance(titles[c]) + 18));
+    FitColumns();
+}
+
+// The width a title needs on at most two lines (broken between words).
+static int TwoLineWidth(const QFontMetrics& fm, const QString& title)
+{
+    const QStringList words = title.split(' ', Qt::SkipEmptyParts);
+    int best = fm.horizontalAdvance(title);
+    for (qsizetype k = 1; k < words.size(); ++k)
+        best = std::min(best, std::max(fm.horizontalAdvance(words.mid(0, k).join(' ')),
+                                       fm.horizontalAdvance(words.mid(k).join(' '))));
+    return best;
+}
+
+// The visible columns as wide as their texts need and their titles need on
+// two lines at most (with room for the sort mark), at least their design
+// widths; the title row is two lines high when a title needs it.
+void TFrmActuatorSelection::FitColumns()
+{
+    QHeaderView* headerView = m_sgSeries->horizontalHeader();
+    const QFontMetrics header(headerView->font());
+    QFont boldFont = m_sgSeries->font();
+    boldFont.setBold(true);
+    const QFontMetrics cells(boldFont);
+    bool wrapped = false;
+    for (int c = 0; c < GridColumns; ++c) {
+        if (m_sgSeries->isColumnHidden(c)) continue;
+        const int design = c < 4 ? ColumnWidths[c] : MarginWidths[c - RateColumn];
+        const QTableWidgetItem* item0 = m_sgSeries->horizontalHeaderItem(c);
+        const QString title = item0 ? item0->text() : QString();
+        int width = std::max(design, TwoLineWidth(header, title) + 26);
+        for (int row = 1; row < m_sgSeries->rowCount(); ++row)
+            if (const QTableWidgetItem* item = m_sgSeries->item(row, c))
+                width = std::max(width, cells.horizontalAdvance(item->text()) + (c == 0 ? 36 : 16));
+        m_sgSeries->setColumnWidth(c, width);
+        wrapped = wrapped || header.horizontalAdvance(title) + 26 > width;
+    }
+    headerView->setFixedHeight(header.lineSpacing() * (wrapped ? 2 : 1) + 10);
 }
 
 void TFrmActuatorSelection::SetType(const QPixmap& picture, const QString& name)
@@ -296,9 +392,12 @@ void TFrmActuatorSelection::FormShow()
 
     const bool restored = m_flow.Restorer() && m_flow.Restorer()(this);
     // For all motor types the rows just read are the list.
+    SyncHeader();
     if (restored) {
         // The file keeps no highlighted row: the model its result names is the
-        // one the engineer chose (the first row when it names none).
+        // one the engineer chose (the first row when it names none, in the
+        // order of the selection).
+        SortVariants(-1);
         CBMotor_typeChange();
         const QString model = m_flow.HistoryModel().trimmed();
         int row = m_sgSeries->rowCount() > 1 ? 1 : -1;
@@ -389,6 +488,9 @@ void TFrmActuatorSelection::FillVariants(const sizing::DataTable& rows)
             cells[ModelColumn] = text(r, cModel);
             cells[MotorIdColumn] = text(r, cMotor);
         }
+        const QVariant numbers[2] = {
+            r < rows.rowCount() && cSize >= 0 ? QVariant(rows.value(r, cSize).toDouble()) : QVariant(),
+            r < rows.rowCount() && cLead >= 0 ? QVariant(rows.value(r, cLead).toDouble()) : QVariant()};
         for (int c = 0; c < GridColumns; ++c) {
             QTableWidgetItem* item = m_sgSeries->item(row, c);
             if (!item) {
@@ -398,16 +500,171 @@ void TFrmActuatorSelection::FillVariants(const sizing::DataTable& rows)
             // A cell a history file brought back is a plain one: it gets the
             // list's look here like every other.
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setTextAlignment(c < 2 ? Qt::AlignRight | Qt::AlignVCenter
-                                         : Qt::AlignLeft | Qt::AlignVCenter);
+            const bool number = c < 2 || c == RateColumn || c == CycleTimeColumn;
+            item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
+                                          : Qt::AlignLeft | Qt::AlignVCenter);
             item->setText(cells[c]);
+            item->setData(SortRole, c < 2 ? numbers[c] : QVariant());
         }
     }
+    FillMargins();
+    MarkRecommended();
+    FitColumns();
+    if (m_sortColumn >= 0) SortVariants(m_sortColumn, m_sortOrder);
     m_sgSeries->setUpdatesEnabled(true);
     // A new list starts on its first row: a row number kept from the old list
     // would stand for another model now.
     m_sgSeries->clearSelection();
     if (m_sgSeries->rowCount() > 1) m_sgSeries->setCurrentCell(1, 0);
+}
+
+// Each listed model as its result page would work it out first, under the
+// context's conditions with the row's motor type.
+void TFrmActuatorSelection::FillMargins()
+{
+    sizing::TBaseClass* base = &m_app.Base();
+    sizing::TEngineContext ctx = base->Engine();
+    sizing::TCandidateOptions options;
+    options.Result.WorkMode = 0;
+    options.Result.StartPointModulus = sizing::StartPointModulus();
+    options.Result.StartSelectModulus = sizing::StartSelectModulus();
+    options.Result.Locale = QLocale();
+    options.Units = sizing::SchemeRowUnits(base->UnitManage(), base->DefaultSchemeID);
+    const auto timeUnit = sizing::BoundUnit(base->UnitManage(), base->DefaultSchemeID,
+                                            sizing::TimeBinding(sizing::TTimeField::T));
+    const QString none = QStringLiteral("-");
+    for (int row = 1; row < m_sgSeries->rowCount(); ++row) {
+        const QString model = m_sgSeries->item(row, ModelColumn)->text();
+        QString cells[3];
+        QVariant keys[3];
+        if (!model.isEmpty()) {
+            sizing::TConditionJudge record = base->ConditionJudge;
+            record.MotorType = m_sgSeries->item(row, 3)->text();
+            record.MotorTypeID = quint8(m_sgSeries->item(row, MotorIdColumn)->text().toInt());
+            const sizing::TCandidateMargin m = sizing::CandidateMargin(ctx, record, model, options);
+            cells[0] = m.HighestRate ? sizing::FormatFixed(*m.HighestRate, 1) + QStringLiteral("%") : none;
+            if (m.HighestRate) keys[0] = *m.HighestRate;
+            cells[1] = m.HighestRow ? TResultRowsTable::RowCaption(base->Lan(), m.HighestRow) : none;
+            if (m.CycleTime) {
+                const QString shown = timeUnit ? sizing::ShownValueText(*timeUnit, *m.CycleTime) : QString();
+                cells[2] = shown.isEmpty() ? sizing::FormatFixed(*m.CycleTime, 3) : shown;
+                keys[2] = *m.CycleTime;
+            }
+            else {
+                cells[2] = none;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            QTableWidgetItem* item = m_sgSeries->item(row, RateColumn + i);
+            item->setText(cells[i]);
+            item->setData(SortRole, keys[i]);
+        }
+    }
+}
+
+// The smallest size, then the lowest highest load factor of that size.
+void TFrmActuatorSelection::MarkRecommended()
+{
+    QList<sizing::TCandidate> candidates;
+    QList<int> rowOf;
+    for (int row = 1; row < m_sgSeries->rowCount(); ++row) {
+        if (m_sgSeries->item(row, ModelColumn)->text().isEmpty()) continue;
+        const QVariant rate = m_sgSeries->item(row, RateColumn)->data(SortRole);
+        candidates << sizing::TCandidate{m_sgSeries->item(row, 0)->data(SortRole).toDouble(),
+                                         rate.isValid() ? std::optional<double>(rate.toDouble())
+                                                        : std::nullopt};
+        rowOf << row;
+    }
+    const std::optional<qsizetype> pick = sizing::RecommendedCandidate(candidates);
+    const int marked = pick ? rowOf[*pick] : -1;
+    m_recommended = pick ? m_sgSeries->item(marked, ModelColumn)->text() : QString();
+
+    QFont plain = m_sgSeries->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    for (int row = 1; row < m_sgSeries->rowCount(); ++row)
+        for (int c = 0; c < GridColumns; ++c) {
+            QTableWidgetItem* item = m_sgSeries->item(row, c);
+            const bool mark = row == marked;
+            item->setFont(mark ? bold : plain);
+            item->setData(Qt::BackgroundRole, mark ? QVariant(QColor(0xe2, 0xf2, 0xdc)) : QVariant());
+            item->setData(Qt::DecorationRole, mark && c == 0 ? QVariant(recommendedIcon()) : QVariant());
+            item->setToolTip(QString());
+        }
+
+    if (!pick) {
+        m_lblRecommend->hide();
+        return;
+    }
+    QString format = m_app.Base().Lan().FormText(objectName(), QStringLiteral("LblRecommend.Caption"));
+    if (format.isEmpty()) format = QString::fromUtf8(RecommendationDesign);
+    m_lblRecommend->setText(format.arg(m_recommended, m_sgSeries->item(marked, RateColumn)->text()));
+    m_lblRecommend->show();
+    for (int c = 0; c < GridColumns; ++c)
+        m_sgSeries->item(marked, c)->setToolTip(m_lblRecommend->text());
+}
+
+int TFrmActuatorSelection::RowOfModel(const QString& model) const
+{
+    for (int row = 1; !model.isEmpty() && row < m_sgSeries->rowCount(); ++row)
+        if (const QTableWidgetItem* item = m_sgSeries->item(row, ModelColumn); item && item->text() == model)
+            return row;
+    return -1;
+}
+
+void TFrmActuatorSelection::HeaderClicked(int column)
+{
+    if (column < 0 || column >= GridColumns || m_sgSeries->isColumnHidden(column)) return;
+    const Qt::SortOrder order = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    SortVariants(column, order);
+}
+
+void TFrmActuatorSelection::SortVariants(int column, Qt::SortOrder order)
+{
+    QHeaderView* header = m_sgSeries->horizontalHeader();
+    m_sortColumn = column >= 0 && column < GridColumns ? column : -1;
+    m_sortOrder = order;
+    header->setSortIndicatorShown(m_sortColumn >= 0);
+    if (m_sortColumn < 0) return; // the next refill comes in the order of the selection
+    header->setSortIndicator(m_sortColumn, order);
+
+    // Row 0 holds the titles and stays; the rows below move with all their cells.
+    const QString highlighted = ChosenModel();
+    const int count = m_sgSeries->rowCount() - 1;
+    if (count < 2) return;
+    std::vector<QList<QTableWidgetItem*>> lines;
+    lines.reserve(size_t(count));
+    for (int row = 1; row <= count; ++row) {
+        QList<QTableWidgetItem*> line;
+        for (int c = 0; c < GridColumns; ++c)
+            line << m_sgSeries->takeItem(row, c);
+        lines.push_back(line);
+    }
+    const int c = m_sortColumn;
+    const bool ascending = order == Qt::AscendingOrder;
+    // Numbers by their value, a missing one last either way; texts as the
+    // language sorts them. Equal ones keep the order of the selection.
+    std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+        const QVariant ka = a[c] ? a[c]->data(SortRole) : QVariant();
+        const QVariant kb = b[c] ? b[c]->data(SortRole) : QVariant();
+        const bool numeric = c < 2 || c == RateColumn || c == CycleTimeColumn;
+        if (numeric) {
+            if (!ka.isValid() || !kb.isValid()) return ka.isValid() && !kb.isValid();
+            return ascending ? ka.toDouble() < kb.toDouble() : ka.toDouble() > kb.toDouble();
+        }
+        const int cmp =
+            QString::localeAwareCompare(a[c] ? a[c]->text() : QString(), b[c] ? b[c]->text() : QString());
+        return ascending ? cmp < 0 : cmp > 0;
+    });
+    for (int row = 1; row <= count; ++row)
+        for (int col = 0; col < GridColumns; ++col)
+            m_sgSeries->setItem(row, col, lines[size_t(row - 1)][col]);
+    if (const int row = RowOfModel(highlighted); row >= 1) {
+        m_sgSeries->setCurrentCell(row, 0);
+        m_sgSeries->scrollToItem(m_sgSeries->item(row, 0));
+    }
 }
 
 QString TFrmActuatorSelection::ChosenModel() const

@@ -28,7 +28,12 @@ class TSkinButton;
 //
 // SGSeries keeps its title in row 0 (hidden; the header shows it) and one
 // variant per row from 1: size, lead, repeatability name, motor type name,
-// and hidden the model number (4) and motor type number (5).
+// hidden the model number (4) and motor type number (5), then the margin of
+// the model under the conditions: its highest load factor (6), the result row
+// that gives it (7) and the cycle time T (8). A history file keeps columns 0
+// to 5 only. A click on a column title sorts the rows by that column (again:
+// the other way round); the recommended model is marked and named under the
+// grid.
 class TFrmActuatorSelection : public QWidget {
     Q_OBJECT
   public:
@@ -66,6 +71,18 @@ class TFrmActuatorSelection : public QWidget {
 
     // Grid widths of the visible columns.
     static constexpr int ColumnWidths[4] = {50, 48, 125, 76};
+    // The margin columns of SGSeries and their design widths.
+    static constexpr int RateColumn = 6;
+    static constexpr int RateRowColumn = 7;
+    static constexpr int CycleTimeColumn = 8;
+    static constexpr int MarginWidths[3] = {60, 90, 70};
+
+    // Sorts the rows by a column (-1: the order of the selection); the
+    // highlighted model stays highlighted. Kept for the refills that follow.
+    void SortVariants(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int SortColumn() const { return m_sortColumn; }
+    // Model number of the recommended row ("" when the list is empty).
+    QString RecommendedModel() const { return m_recommended; }
 
   private:
     void BuildScreen();
@@ -74,6 +91,11 @@ class TFrmActuatorSelection : public QWidget {
     void FillVariants(const sizing::DataTable& rows);
     QStringList RepeatabilityNames() const;
     void SyncHeader();
+    void FillMargins();
+    void FitColumns();
+    void MarkRecommended();
+    void HeaderClicked(int column);
+    int RowOfModel(const QString& model) const;
 
     TActuatorFlow& m_flow;
     TApplication& m_app;
@@ -81,6 +103,9 @@ class TFrmActuatorSelection : public QWidget {
     QString m_seriesCode;
     QString m_filter;
     QPixmap m_mountingPicture;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QString m_recommended;
 
     QLabel* m_imgType = nullptr;
     QLabel* m_labType = nullptr;
@@ -94,6 +119,7 @@ class TFrmActuatorSelection : public QWidget {
     QComboBox* m_cbMotorType = nullptr;
     QLabel* m_lblVariants = nullptr;
     QTableWidget* m_sgSeries = nullptr;
+    QLabel* m_lblRecommend = nullptr;
     TSkinButton* m_skbReturn = nullptr;
     TSkinButton* m_skbNext = nullptr;
     TSkinButton* m_skbCancel = nullptr;

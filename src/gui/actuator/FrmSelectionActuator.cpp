@@ -17,17 +17,24 @@
 #include "gui/locale/FormState.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "sizing/actuator/ActuatorConditionStr.h"
+#include "sizing/actuator/ActuatorQuery.h"
 #include "sizing/actuator/ConditionCase.h"
+#include "sizing/actuator/ConditionRules.h"
 #include "sizing/actuator/SelectionEngine.h"
 #include "sizing/core/BaseClass.h"
+#include "sizing/core/DM.h"
+#include "sizing/core/DataTable.h"
 #include "sizing/locale/UnitManage.h"
 #include "sizing/locale/UnitText.h"
 #include "sizing/locale/XMLLan.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +45,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -597,7 +605,16 @@ QWidget* TFrmSelectionActuator::BuildRightColumn()
         g->addWidget(m_lblModel_No, 0, 0);
         m_reModel_No = new QLineEdit(m_pnlModel_No);
         m_reModel_No->setObjectName("REModel_No");
-        m_reModel_No->setReadOnly(true);
+        // Typed or pasted, completed from the model numbers of the chosen
+        // type and series; the picker "..." fills it as well.
+        m_modelList = new QStringListModel(this);
+        m_modelCompleter = new QCompleter(m_modelList, this);
+        m_modelCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+        m_modelCompleter->setFilterMode(Qt::MatchContains);
+        m_modelCompleter->setCompletionMode(QCompleter::PopupCompletion);
+        m_modelCompleter->setMaxVisibleItems(12);
+        m_reModel_No->setCompleter(m_modelCompleter);
+        connect(m_reModel_No, &QLineEdit::textEdited, this, &TFrmSelectionActuator::ModelNoEdited);
         m_reModel_No->setFixedHeight(RowHeight);
         g->addWidget(m_reModel_No, 0, 1, 1, 2);
         m_sbModel_No = dotsButton(m_pnlModel_No, "SBModel_No");
@@ -823,7 +840,11 @@ void TFrmSelectionActuator::FormShow()
     if (restore) restored = restore(this);
     CmbDriveChange();
     CmbMsSelect();
-    if (restored) SkbNextClick();
+    if (restored) {
+        m_restoreNext = true;
+        SkbNextClick();
+        m_restoreNext = false;
+    }
 }
 
 // ---------------------------------------------------------------- type, use, drive
@@ -872,6 +893,56 @@ void TFrmSelectionActuator::CmbStyleSelect()
     FillMountingList();
     StrokeParameter();
     CmbMsChange();
+    RefreshModelCompletion();
+}
+
+void TFrmSelectionActuator::RefreshModelCompletion()
+{
+    const int t = std::clamp(m_cmbStyle->currentIndex(), 0, 2);
+    const QString sql = sizing::ModelsOfSeriesSql(t + 1, sizing::SeriesOfType(t + 1));
+    if (sql == m_modelList->property("Sql").toString()) return;
+    QStringList models;
+    sizing::DataTable rows;
+    // Read beside QueryResult, which the other screens read.
+    if (m_app.Base().Engine().DM.RunCommand(sql, rows)) {
+        rows.open();
+        for (rows.first(); !rows.eof(); rows.next())
+            models << rows.asString(QStringLiteral("Model_No"));
+    }
+    m_modelList->setStringList(models);
+    m_modelList->setProperty("Sql", sql);
+    // The field and its offers show a whole model number.
+    const QFontMetrics fm(m_reModel_No->font());
+    int widest = 0;
+    for (const QString& model : models)
+        widest = std::max(widest, fm.horizontalAdvance(model));
+    m_reModel_No->setMinimumWidth(std::max(m_reModel_No->minimumWidth(), widest + 14));
+    m_modelCompleter->popup()->setMinimumWidth(widest + 40);
+}
+
+QStringList TFrmSelectionActuator::CompletionModels() const
+{
+    return m_modelList->stringList();
+}
+
+// Pasted text loses the spaces and line breaks around it; what is typed stays.
+void TFrmSelectionActuator::ModelNoEdited(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == text) return;
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead].isSpace())
+        ++lead;
+    const qsizetype cursor = std::clamp<qsizetype>(m_reModel_No->cursorPosition() - lead, 0, trimmed.size());
+    m_reModel_No->setText(trimmed);
+    m_reModel_No->setCursorPosition(int(cursor));
+}
+
+QString TFrmSelectionActuator::CatalogueSpelling(const QString& model) const
+{
+    for (const QString& known : m_modelList->stringList())
+        if (known.compare(model, Qt::CaseInsensitive) == 0) return known;
+    return model;
 }
 
 void TFrmSelectionActuator::UseOrGuideClick()
@@ -1119,7 +1190,7 @@ void TFrmSelectionActuator::SkbNextClick()
 {
     sizing::TBaseClass* base = &m_app.Base();
     const bool checkMode = m_flow.CheckMode();
-    const QString modelNo = m_reModel_No->text().trimmed();
+    QString modelNo = m_reModel_No->text().trimmed();
     if (checkMode && modelNo.isEmpty()) {
         showWarning(messageText(QStringLiteral("MSGEMPTYNO")), m_lblModel_No->text(), window());
         return;
@@ -1127,6 +1198,27 @@ void TFrmSelectionActuator::SkbNextClick()
     if (!CheckInputs() || !FillConditions(true)) return;
 
     sizing::TEngineContext ctx = base->Engine();
+    if (checkMode && !m_restoreNext) {
+        // The engineer's number must name a model of the chosen type and
+        // series; written as the catalogue writes it. A file brought back
+        // goes on as before: the result page says when its model is gone.
+        if (const QString known = CatalogueSpelling(modelNo); known != modelNo) {
+            m_reModel_No->setText(known);
+            modelNo = known;
+        }
+        const auto inCatalogue = sizing::CheckModelInCatalogue(ctx.DM, base->ConditionJudge, modelNo);
+        if (!inCatalogue) {
+            // A refusal that does not name the model: the catalogue could not be read.
+            if (inCatalogue.error().startsWith(QStringLiteral("model: "))) {
+                ShowQueryFailure();
+                return;
+            }
+            showWarning(messageText(QStringLiteral("MSGUNKNOWNMODEL")).arg(modelNo), m_lblModel_No->text(),
+                        window());
+            m_reModel_No->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     if (!checkMode) {
         QString filter;
         const int code = sizing::SelectByConditions(ctx, base->ConditionJudge, filter);

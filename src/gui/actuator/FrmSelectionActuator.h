@@ -11,6 +11,8 @@
 #include <vector>
 
 class QCheckBox;
+class QCompleter;
+class QStringListModel;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -77,6 +79,9 @@ class TFrmSelectionActuator : public QWidget {
     void CBKa2Click();
     void SBTime_RatioClick();
     void SBModel_NoClick();
+    // The model numbers the model field completes from: those of the chosen
+    // type and its series in the catalogue.
+    QStringList CompletionModels() const;
     void SkbNextClick();
     void SkbCancelClick();
 
@@ -155,6 +160,15 @@ class TFrmSelectionActuator : public QWidget {
     QStringList m_mountingNames;
     QStringList m_repeatabilityNames;
     bool m_shown = false;
+    // Next pressed by the history restore, not by the engineer.
+    bool m_restoreNext = false;
+    QCompleter* m_modelCompleter = nullptr;
+    QStringListModel* m_modelList = nullptr;
+    void RefreshModelCompletion();
+    void ModelNoEdited(const QString& text);
+    // The catalogue's spelling of a model number given in any case; the text
+    // itself when the catalogue has none.
+    QString CatalogueSpelling(const QString& model) const;
 
     QLabel* m_imgQdr = nullptr;
     QLabel* m_imgQds = nullptr;

@@ -39,6 +39,14 @@ bool hasFixedRow(const QTableWidget* grid)
     return grid->property("FixedRows").toInt() > 0 || (grid->rowCount() > 0 && grid->isRowHidden(0));
 }
 
+// The columns of a grid its file form keeps: the property "HistoryColumns"
+// when set (the first ones), else all.
+int savedColumns(const QTableWidget* grid)
+{
+    const int kept = grid->property("HistoryColumns").toInt();
+    return kept > 0 ? std::min(kept, grid->columnCount()) : grid->columnCount();
+}
+
 QString boolText(bool on)
 {
     return on ? QStringLiteral("True") : QStringLiteral("False");
@@ -111,9 +119,11 @@ void writeControl(sizing::THistoryText& text, QWidget* w, QChar separator)
         break;
     case THistoryControlKind::Grid: {
         auto* g = static_cast<QTableWidget*>(w);
+        // A grid may show more columns than its file form keeps.
+        const int columns = savedColumns(g);
         line(QStringLiteral(".RowCount"), QString::number(g->rowCount()));
-        line(QStringLiteral(".ColCount"), QString::number(g->columnCount()));
-        for (int c = 0; c < g->columnCount(); ++c)
+        line(QStringLiteral(".ColCount"), QString::number(columns));
+        for (int c = 0; c < columns; ++c)
             for (int r = 0; r < g->rowCount(); ++r) {
                 const QTableWidgetItem* item = g->item(r, c);
                 line(QStringLiteral(".Cells[%1,%2]").arg(c).arg(r), item ? item->text() : QString());
@@ -174,7 +184,9 @@ void applyValue(QWidget* w, const sizing::THistoryValue& v)
     case THistoryControlKind::Grid: {
         auto* g = static_cast<QTableWidget*>(w);
         g->setRowCount(v.rows);
-        g->setColumnCount(v.columns);
+        // The columns a grid shows beyond its file form stay.
+        g->setColumnCount(savedColumns(g) < g->columnCount() ? std::max(v.columns, g->columnCount())
+                                                             : v.columns);
         for (int c = 0; c < v.columns && c < v.cells.size(); ++c)
             for (int r = v.firstRow; r < v.rows; ++r) {
                 const QString& cell = v.cells[c][r - v.firstRow];

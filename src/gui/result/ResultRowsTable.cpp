@@ -5,6 +5,7 @@
 #include "gui/core/Theme.h"
 #include "gui/locale/SpeedButtonEx.h"
 #include "gui/result/ResultFields.h"
+#include "sizing/locale/XMLLan.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,10 @@ constexpr int ColRate = 54;
 constexpr int ColExplain = 34;
 
 constexpr int RatioRow = 8;
+
+const char* const DesignRowNames[9] = {"Acceleration", "Deceleration",        "Speed",
+                                       "Work mass",    "Load on the rod end", "Pushing force",
+                                       "Jig mass",     "Moment load factor",  "Required pushing force"};
 
 } // namespace
 
@@ -77,9 +82,6 @@ TResultRowsTable::TResultRowsTable(QWidget* parent) : QWidget(parent)
     m_rowLayout = new QVBoxLayout;
     m_rowLayout->setSpacing(2);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    static const char* const names[9] = {"Acceleration", "Deceleration",        "Speed",
-                                         "Work mass",    "Load on the rod end", "Pushing force",
-                                         "Jig mass",     "Moment load factor",  "Required pushing force"};
     for (int n = 1; n <= 9; ++n) {
         TRowControls& r = row(n);
         const QString num = QString::number(n);
@@ -88,7 +90,7 @@ TResultRowsTable::TResultRowsTable(QWidget* parent) : QWidget(parent)
         auto* h = new QHBoxLayout(r.panel);
         h->setContentsMargins(4, 0, 4, 0);
         h->setSpacing(4);
-        r.name = MakeLabel(r.panel, "", QString::fromLatin1(names[n - 1]));
+        r.name = MakeLabel(r.panel, "", QString::fromLatin1(DesignRowNames[n - 1]));
         r.name->setObjectName("LblName" + num);
         r.unit = MakeResultUnit(r.panel, "SBUnit" + num);
         r.unit->setFixedWidth(ColUnit);
@@ -245,6 +247,14 @@ void TResultRowsTable::ShowVerdict(sizing::TVerdict overall)
 QString TResultRowsTable::RowName(int n) const
 {
     return row(n).name->text();
+}
+
+QString TResultRowsTable::RowCaption(const sizing::TXMLLan& lan, int n)
+{
+    if (n < 1 || n > 9) return {};
+    const QString text =
+        lan.FormText(QStringLiteral("FrmResult"), QStringLiteral("LblName%1.Caption").arg(n));
+    return text.isEmpty() ? QString::fromLatin1(DesignRowNames[n - 1]) : text;
 }
 
 void TResultRowsTable::RowUnitClick(int n)

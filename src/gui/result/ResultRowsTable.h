@@ -10,6 +10,10 @@ class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
+namespace sizing {
+class TXMLLan;
+}
+
 namespace gui {
 
 class TPanel;
@@ -45,6 +49,9 @@ class TResultRowsTable : public QWidget {
     void ClearRows();
     void ShowVerdict(sizing::TVerdict overall);
     QString RowName(int row) const;
+    // The name the page gives row 1 to 9 in the language of lan (the caption of
+    // its label LblNameN in the page's element), else its design name.
+    static QString RowCaption(const sizing::TXMLLan& lan, int row);
 
   Q_SIGNALS:
     // A row's unit button showed another unit; the bound buttons followed.

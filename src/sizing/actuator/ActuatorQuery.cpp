@@ -42,7 +42,8 @@ QString gatherExclusions(const QString& rest)
         const QString part = rest.mid(start, i - start + (i < rest.size() ? 1 : 0));
         if (quoted) {
             out += part;
-        } else {
+        }
+        else {
             qsizetype last = 0;
             for (auto it = exclusion.globalMatch(part); it.hasNext();) {
                 const auto m = it.next();
@@ -82,6 +83,12 @@ QString TemperatureRangeSql()
 QString SeriesOfTypeSql(qint32 typeId)
 {
     return "Select DISTINCT(Series) From Actuator where TypeID=" + QString::number(typeId);
+}
+
+QString ModelsOfSeriesSql(qint32 typeId, const QString& series)
+{
+    return "Select DISTINCT Model_No From Actuator where TypeID=" + QString::number(typeId) +
+           " And Series=" + SqlText(series) + " order by Model_No";
 }
 
 QString MotorTypesOfSeriesSql(const QString& series, qint32 mounting, double strokeStd, qint32 drive)

@@ -22,6 +22,8 @@ bool RunActuatorQuery(TEngineContext& ctx, const QString& filter);
 QString ActuatorFilterSql(const QString& filter);
 QString TemperatureRangeSql();
 QString SeriesOfTypeSql(qint32 typeId);
+// The model numbers of a type and series, each once, in order.
+QString ModelsOfSeriesSql(qint32 typeId, const QString& series);
 
 // Mounting and drive, the two choices only the slider type lists its models by.
 struct TSliderChoice {

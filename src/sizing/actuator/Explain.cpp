@@ -106,53 +106,34 @@ class LargestSearch {
         }
         double high = cap;
         double pass = std::numeric_limits<double>::quiet_NaN();
+        // Tries x: it becomes the passing value or the failing one above it.
+        const auto tryValue = [&](double x) {
+            TRowJudgement j = Probe(p, x);
+            if (j.Code == JudgeCode::Ok) {
+                pass = x;
+                return true;
+            }
+            high = x;
+            atHigh = std::move(j);
+            return false;
+        };
         const double current = Current(m_c, p);
         if (current > low && current < cap && Probe(p, current).Code == JudgeCode::Ok) pass = current;
-        for (int k = 0; std::isnan(pass) && k < kGridSteps; ++k) {
-            const double x = high / 2;
-            if (!(x > low)) break;
-            TRowJudgement j = Probe(p, x);
-            if (j.Code == JudgeCode::Ok)
-                pass = x;
-            else {
-                high = x;
-                atHigh = std::move(j);
-            }
-        }
+        for (int k = 0; std::isnan(pass) && k < kGridSteps && high / 2 > low; ++k)
+            tryValue(high / 2);
         if (Failed() || std::isnan(pass)) return answer;
 
         while (high - pass > kPrecision * pass && high - pass > 1e-9 * cap && m_probes < kMaxProbes) {
             const double guess = Guess(p, high, atHigh);
             if (guess > pass && guess < high) {
-                TRowJudgement j = Probe(p, guess);
-                if (j.Code == JudgeCode::Ok) {
-                    pass = guess;
-                    // The limit itself passes: just above it should not.
+                // The limit itself passes: just above it should not.
+                if (tryValue(guess)) {
                     const double above = std::min(high, guess * (1 + kPrecision / 2));
-                    if (above > pass) {
-                        TRowJudgement k = Probe(p, above);
-                        if (k.Code == JudgeCode::Ok)
-                            pass = above;
-                        else {
-                            high = above;
-                            atHigh = std::move(k);
-                        }
-                    }
-                }
-                else {
-                    high = guess;
-                    atHigh = std::move(j);
+                    if (above > pass) tryValue(above);
                 }
                 continue;
             }
-            const double middle = (pass + high) / 2;
-            TRowJudgement j = Probe(p, middle);
-            if (j.Code == JudgeCode::Ok)
-                pass = middle;
-            else {
-                high = middle;
-                atHigh = std::move(j);
-            }
+            tryValue((pass + high) / 2);
         }
         if (Failed()) return answer;
         answer.Value = pass;
