@@ -25,8 +25,8 @@ const QStringList Languages{"Japanese", "Chinese", "Korean",  "English",    "Spa
 
 // The topics the screens open (F1 and the help buttons), and the contents page.
 const QStringList Topics{"0",     "3",     "3-1-1", "3-1-2", "3-1-3", "3-1-4", "3-3",
-                         "4-1-1", "4-1-2", "4-1-3", "4-2-1", "4-2-2", "4-2-3", "5-1-1",
-                         "5-1-2", "5-2-1", "5-2-2", "5-2-3", "6-2"};
+                         "4-1-1", "4-1-2", "4-1-3", "4-1-4", "4-2-1", "4-2-2", "4-2-3",
+                         "5-1-1", "5-1-2", "5-2-1", "5-2-2", "5-2-3", "6-2"};
 
 QString text(const QString& path)
 {

@@ -4,6 +4,7 @@
 // language has its own is a screen the switch did not reach.
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmSelectionActuator.h"
+#include "gui/actuator/FrmWhyNot.h"
 #include "gui/core/AppServices.h"
 #include "gui/core/Application.h"
 #include "gui/core/FrmHelp.h"
@@ -365,6 +366,26 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
         EXPECT_TRUE(line->text().startsWith(format.left(format.indexOf("%1")) + series->RecommendedModel()))
             << line->text().toStdString();
     }
+    EXPECT_TRUE(onModal(
+        [&] { Q_EMIT series->findChild<TSkinButton*>("SkbWhyNot")->clicked(); },
+        [&](QWidget* w) {
+            expectTranslated(w, "why-not table", 3);
+            auto* table = qobject_cast<TFrmWhyNot*>(w);
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(table->windowTitle(), current().FormText("FrmWhyNot", "Caption"));
+            const QTableWidget* rows = table->Table();
+            int passing = 0;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                passing += rows->item(r, TFrmWhyNot::ColVerdict)->text().startsWith(QChar(0x2714));
+            if (rows->rowCount() > 0)
+                EXPECT_EQ(
+                    table->Count()->text(),
+                    current().FormText("FrmWhyNot", "LblCount.Caption").arg(passing).arg(rows->rowCount()));
+            for (int c = 0; c < TFrmWhyNot::ColumnCount; ++c)
+                EXPECT_TRUE(table->Table()->horizontalHeaderItem(c)->text().startsWith(
+                    current().FormText("FrmWhyNot", QStringLiteral("Column%1").arg(c)).section(' ', 0, 0)))
+                    << c;
+        }));
     series->SkbNextClick();
     auto* result = qobject_cast<TFrmResult*>(s_shell->CurrentWorkScreen());
     expectTranslated(result, "actuator result", 10);

@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -219,6 +220,22 @@ class TShooter {
         return true;
     }
 
+    // The why-not table of a horizontal rod with 90 kg, which no model carries.
+    bool whyNotTable()
+    {
+        auto* conditions = start<TFrmSelectionActuator>(wmActuatorSelect);
+        auto* mass = conditions ? conditions->findChild<QComboBox*>("CBm") : nullptr;
+        if (!mass) return false;
+        mass->setEditText("90");
+        conditions->SkbNextClick();
+        settle();
+        auto* whyNot = conditions->findChild<TSkinButton*>("SkbWhyNot");
+        if (!whyNot || whyNot->isHidden()) return false;
+        bool table = false;
+        onModal([&] { Q_EMIT whyNot->clicked(); }, [&](QWidget* w) { table = save(w, "4-1-4", 900); });
+        return table;
+    }
+
     bool helpPictures()
     {
         m_shell.ShowPage(TWorkHost::TPage::Main);
@@ -258,6 +275,7 @@ class TShooter {
         bool print = false;
         onModal([&] { result->SkbPrintClick(); }, [&](QWidget* w) { print = save(w, "6-2", 900); });
         if (!print) return fail("print dialog");
+        if (!whyNotTable()) return fail("why-not table");
         conditions = start<TFrmSelectionActuator>(wmActuatorCalculat);
         if (!conditions || !save(conditions, "5-1-1", 924)) return fail("actuator check conditions");
         bool picker = false;

@@ -2,6 +2,7 @@
 
 #include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/ScreenParts.h"
+#include "gui/actuator/WhyNot.h"
 #include "gui/core/AppServices.h"
 #include "gui/core/Application.h"
 #include "gui/core/Panel.h"
@@ -265,6 +266,9 @@ void TFrmActuatorSelection::BuildScreen()
     m_skbNext = button(this, "SkbNext", "Next");
     m_skbCancel = button(this, "SkbCancel", "Cancel");
     m_skbCancel->setHint("Return to circuit configuration.");
+    m_skbWhyNot = button(this, "SkbWhyNot", "Why not others?");
+    buttons->addWidget(m_skbWhyNot);
+    buttons->addSpacing(10);
     for (TSkinButton* b : {m_skbReturn, m_skbNext, m_skbCancel})
         buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -273,6 +277,8 @@ void TFrmActuatorSelection::BuildScreen()
     connect(m_skbNext, &TSkinButton::clicked, this, &TFrmActuatorSelection::SkbNextClick);
     connect(m_skbReturn, &TSkinButton::clicked, this, &TFrmActuatorSelection::SkbReturnClick);
     connect(m_skbCancel, &TSkinButton::clicked, this, &TFrmActuatorSelection::SkbCancelClick);
+    connect(m_skbWhyNot, &TSkinButton::clicked, this,
+            [this] { ShowWhyNot(m_flow, m_app.Base().ConditionJudge, window()); });
     connect(m_sgSeries, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (row > 0 && row == m_sgSeries->currentRow()) SkbNextClick();
     });
@@ -289,6 +295,7 @@ void TFrmActuatorSelection::Translate()
     SetHintHandler(m_sgType, handler);
     SetHintHandler(m_sgSeries, handler);
     SyncHeader();
+    FitCaption(m_skbWhyNot);
 }
 
 // The title row stays in row 0, where translation puts it; the header shows it.

@@ -123,6 +123,7 @@ class TFrmActuatorSelection : public QWidget {
     TSkinButton* m_skbReturn = nullptr;
     TSkinButton* m_skbNext = nullptr;
     TSkinButton* m_skbCancel = nullptr;
+    TSkinButton* m_skbWhyNot = nullptr; // the table of every model of the series
 };
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include "gui/actuator/ActuatorFlow.h"
 #include "gui/actuator/FrmElectricActuator.h"
 #include "gui/actuator/ScreenParts.h"
+#include "gui/actuator/WhyNot.h"
 
 #include "gui/actuator/FrmActuatorSelection.h"
 #include "gui/actuator/FrmCalculateRatio.h"
@@ -228,6 +229,7 @@ void TFrmSelectionActuator::FormCreate()
     BindUnits();
     for (TMountingPage& p : m_pages)
         std::fill(p.marks.begin(), p.marks.end(), false);
+    m_whyNot = new TWhyNotButton(m_flow, this, m_skbWhyNot);
 }
 
 QLabel* TFrmSelectionActuator::NewLabel(QWidget* parent, const char* name, const QString& text)
@@ -321,6 +323,9 @@ void TFrmSelectionActuator::BuildScreen()
     };
     m_skbNext = makeButton("SkbNext", QStringLiteral("Next"));
     m_skbCancel = makeButton("SkbCancel", QStringLiteral("Cancel"));
+    m_skbWhyNot = makeButton("SkbWhyNot", QStringLiteral("Why not?"));
+    buttons->addWidget(m_skbWhyNot);
+    buttons->addSpacing(8);
     buttons->addWidget(m_skbNext);
     buttons->addSpacing(8);
     buttons->addWidget(m_skbCancel);
@@ -1223,8 +1228,10 @@ void TFrmSelectionActuator::SkbNextClick()
         }
         if (code != sizing::JudgeCode::Ok) {
             ShowJudgeMessage(code, false);
+            m_whyNot->Judged(code, base->ConditionJudge);
             return;
         }
+        m_whyNot->Forget();
         m_flow.OpenSeries(filter, MountingPicture(), m_cmbMs->currentText(), TypePicture());
         return;
     }

@@ -28,6 +28,7 @@ class TActuatorFlow;
 class TApplication;
 class TSkinButton;
 class TSpeedButtonEx;
+class TWhyNotButton;
 
 // The condition screen of the actuator selection (work mode 0) and check
 // (mode 3): type, use, guide or drive, mounting and the load values. Next
@@ -209,6 +210,8 @@ class TFrmSelectionActuator : public QWidget {
     QLabel* m_lblTemperature = nullptr;
     QLabel* m_lblModel_No = nullptr;
     TSkinButton* m_skbNext = nullptr;
+    TSkinButton* m_skbWhyNot = nullptr;
+    TWhyNotButton* m_whyNot = nullptr; // shown after a result code
     TSkinButton* m_skbCancel = nullptr;
 };
 
