@@ -323,7 +323,7 @@ void TFrmSelectionActuator::BuildScreen()
     };
     m_skbNext = makeButton("SkbNext", QStringLiteral("Next"));
     m_skbCancel = makeButton("SkbCancel", QStringLiteral("Cancel"));
-    m_skbWhyNot = makeButton("SkbWhyNot", QStringLiteral("Why not?"));
+    m_skbWhyNot = makeButton("SkbWhyNot", QStringLiteral("Why not"));
     buttons->addWidget(m_skbWhyNot);
     buttons->addSpacing(8);
     buttons->addWidget(m_skbNext);
