@@ -13,6 +13,7 @@
 #include "sizing/core/BaseClass.h"
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
+#include "support/ModalDriver.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkScreens.h"
@@ -125,23 +126,9 @@ class FrmWhyNotTest : public ::testing::Test {
         return out.join('|').toStdString();
     }
 
-    // Runs work on the next modal window while trigger runs; false when none came.
     static bool onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& work)
     {
-        bool ran = false;
-        QTimer driver;
-        driver.setInterval(5);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || ran) return;
-            ran = true;
-            work(modal);
-            modal->close();
-        });
-        driver.start();
-        trigger();
-        driver.stop();
-        return ran;
+        return testsupport::OnModal(trigger, work);
     }
 
     TFrmSelectionActuator* open()

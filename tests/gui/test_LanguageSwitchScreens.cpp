@@ -24,6 +24,7 @@
 #include "sizing/core/ProgramFolder.h"
 #include "sizing/locale/XMLLan.h"
 #include "support/FakeSecrets.h"
+#include "support/ModalDriver.h"
 #include "support/QtEnvironment.h"
 #include "support/TestSupport.h"
 #include "support/WorkShell.h"
@@ -240,23 +241,9 @@ class LanguageSwitchScreens : public ::testing::TestWithParam<const char*> {
     }
     static const sizing::TXMLLan& current() { return s_app->Base().Lan(); }
 
-    // Runs work on the next modal window while trigger runs; false when none came.
     static bool onModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& work)
     {
-        bool ran = false;
-        QTimer driver;
-        driver.setInterval(5);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || ran) return;
-            ran = true;
-            work(modal);
-            modal->close();
-        });
-        driver.start();
-        trigger();
-        driver.stop();
-        return ran;
+        return testsupport::OnModal(trigger, work);
     }
 
     // Picks the language on the settings screen's Language page and presses OK.
@@ -377,10 +364,11 @@ TEST_P(LanguageSwitchScreens, EveryScreenOpenedAfterTheSwitchSpeaksTheNewLanguag
             int passing = 0;
             for (int r = 0; r < rows->rowCount(); ++r)
                 passing += rows->item(r, TFrmWhyNot::ColVerdict)->text().startsWith(QChar(0x2714));
-            if (rows->rowCount() > 0)
+            if (rows->rowCount() > 0) {
                 EXPECT_EQ(
                     table->Count()->text(),
                     current().FormText("FrmWhyNot", "LblCount.Caption").arg(passing).arg(rows->rowCount()));
+            }
             for (int c = 0; c < TFrmWhyNot::ColumnCount; ++c)
                 EXPECT_TRUE(table->Table()->horizontalHeaderItem(c)->text().startsWith(
                     current().FormText("FrmWhyNot", QStringLiteral("Column%1").arg(c)).section(' ', 0, 0)))
