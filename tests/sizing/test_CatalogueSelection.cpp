@@ -59,7 +59,7 @@ QString Describe(const TConditionJudge& c)
 // then no number at all or negative.
 class Applications {
   public:
-    Applications(const DataTable& rows, unsigned seed) : m_rows(rows), m_random(seed) {}
+    Applications(const DataTable& rows, unsigned stream) : m_rows(rows), m_random(stream) {}
 
     TConditionJudge Next()
     {
@@ -175,14 +175,14 @@ class CatalogueSelectionTest : public ::testing::Test {
     }
 
     // Compares both answers; the number of applications that differed.
-    int Differences(int count, unsigned seed, QMap<int, int>* codes = nullptr)
+    int Differences(int count, unsigned stream, QMap<int, int>* codes = nullptr)
     {
         TEngineContext e = ctx();
         if (!catalogue->Ensure()) {
             ADD_FAILURE() << catalogue->failure().toStdString();
             return count;
         }
-        Applications apps(catalogue->Rows(), seed);
+        Applications apps(catalogue->Rows(), stream);
         int differed = 0;
         for (int i = 0; i < count; ++i) {
             const TConditionJudge c = apps.Next();

@@ -87,7 +87,7 @@ void TWhyNotButton::Open()
 
 void FitCaption(TSkinButton* button)
 {
-    const int need = button->fontMetrics().horizontalAdvance(button->Caption()) + 24;
+    const int need = button->sizeHint().width();
     if (need > button->width()) button->setFixedWidth(need);
 }
 

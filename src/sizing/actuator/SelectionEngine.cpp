@@ -45,9 +45,6 @@ struct Term {
     Kind kind = Kind::Number;
     double number = 0;
     QString text;
-
-    // The value a row is compared with, as a number.
-    double value() const { return number; }
 };
 
 // Part of a filter: numbers written through FilterNumber, texts through

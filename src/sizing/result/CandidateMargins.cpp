@@ -34,7 +34,9 @@ TCandidateMargin CandidateMargin(TEngineContext& ctx, const TConditionJudge& rec
     margin.ModelNo = modelNo;
 
     // The same context without its diagnostic window.
-    TEngineContext quiet{ctx.DM, ctx.QueryResult, ctx.Curves, {}, {}};
+    TEngineContext quiet = ctx;
+    quiet.ShowDiagnostics = {};
+    quiet.QueryFailure.clear();
     TResultOptions resultOptions = options.Result;
     resultOptions.TestDataVisible = 1;
     TResultModel model(quiet, resultOptions);
